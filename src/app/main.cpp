@@ -1,0 +1,9 @@
+// Kuvolia: the photo viewer.
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kuvolia"));
+    return 0;
+}

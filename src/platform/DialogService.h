@@ -1,0 +1,37 @@
+#pragma once
+// Every message, question and file or folder dialog of the program goes
+// through one service. The viewer installs the real dialogs; a test installs
+// a scripted service that answers and records the lines shown.
+
+#include <QString>
+#include <QStringList>
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // The message dialog: lines (1..12), one "閉じる" button.
+    virtual void ShowMessageLines(const QStringList& lines) = 0;
+    // The confirmation dialog (1..8 lines): 1 = "はい", 2 = "いいえ" or closed otherwise.
+    virtual int AskConfirm(const QStringList& lines) = 0;
+    // The choice dialog (1..8 lines, 1..5 buttons): the button pressed, or 0.
+    virtual int AskChoice(const QStringList& lines, const QStringList& choices) = 0;
+    // File and folder dialogs: the chosen path, or empty when cancelled.
+    virtual QString BrowseFolder(const QString& caption, const QString& startFolder) = 0;
+    virtual QString OpenFileName(const QString& caption, const QString& startFolder,
+                                 const QString& filter) = 0;
+    virtual QString SaveFileName(const QString& caption, const QString& startPath,
+                                 const QString& filter) = 0;
+
+    // The installed service. Installing replaces the previous one (not owned).
+    static DialogService& Instance();
+    static void Install(DialogService* service);
+
+    // The result of the last choice dialog.
+    int DialogResult = 0;
+};
+
+// Short forms used throughout the program.
+void ShowMessageLines(const QStringList& lines);
+int AskConfirm(const QStringList& lines);
+int AskChoice(const QStringList& lines, const QStringList& choices);

@@ -1,0 +1,53 @@
+#include "platform/ProgramFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ProgramFolders {
+
+QString ResolveProgramFolder()
+{
+    const QString overridden = qEnvironmentVariable("KUVOLIA_PROGRAM_FOLDER");
+    if (!overridden.isEmpty()) return QDir::cleanPath(QDir(overridden).absolutePath());
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (QFileInfo(executableFolder).isWritable()) return executableFolder;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::cleanPath(data + QStringLiteral("/Kuvolia"));
+}
+
+QString FindDataFile(const QString& programFolder, const QString& relativePath)
+{
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {
+        programFolder + '/' + relativePath,
+        executableFolder + '/' + relativePath,
+        executableFolder + QStringLiteral("/../share/Kuvolia/") + relativePath,
+    };
+    for (const QString& path : candidates)
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    return candidates.first();
+}
+
+namespace {
+QString Location(QStandardPaths::StandardLocation location)
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(location));
+}
+}  // namespace
+
+QString Desktop() { return Location(QStandardPaths::DesktopLocation); }
+QString Documents() { return Location(QStandardPaths::DocumentsLocation); }
+QString Pictures() { return Location(QStandardPaths::PicturesLocation); }
+QString UserPrograms() { return Location(QStandardPaths::ApplicationsLocation); }
+QString AllUsersPrograms() { return QStringLiteral("/usr/share/applications"); }
+
+QString FirstPhotoFolder(const QString& pictures, const QString& documents, const QString& desktop)
+{
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return desktop;
+}
+
+}  // namespace ProgramFolders

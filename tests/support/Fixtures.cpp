@@ -1,0 +1,54 @@
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void ScriptedDialogs::ShowMessageLines(const QStringList& lines) { shown << lines; }
+
+int ScriptedDialogs::AskConfirm(const QStringList& lines)
+{
+    shown << lines;
+    if (answers.empty()) return 2;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::AskChoice(const QStringList& lines, const QStringList&)
+{
+    shown << lines;
+    if (answers.empty()) return 0;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+static QString NextPath(std::deque<QString>& paths)
+{
+    if (paths.empty()) return {};
+    QString p = paths.front();
+    paths.pop_front();
+    return p;
+}
+
+QString ScriptedDialogs::BrowseFolder(const QString&, const QString&) { return NextPath(paths); }
+QString ScriptedDialogs::OpenFileName(const QString&, const QString&, const QString&) { return NextPath(paths); }
+QString ScriptedDialogs::SaveFileName(const QString&, const QString&, const QString&) { return NextPath(paths); }
+
+TempFolder::TempFolder() { dir_.setAutoRemove(true); }
+
+QString TempFolder::write(const QString& relative, const QByteArray& bytes) const
+{
+    const QString path = file(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Shared helpers of the tests: a scripted dialog service and a temporary
+// program folder.
+
+#include "platform/DialogService.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+
+// Answers questions from a script and records every dialog's lines.
+class ScriptedDialogs : public DialogService {
+public:
+    ScriptedDialogs() { DialogService::Install(this); }
+    ~ScriptedDialogs() override { DialogService::Install(nullptr); }
+
+    void ShowMessageLines(const QStringList& lines) override;
+    int AskConfirm(const QStringList& lines) override;
+    int AskChoice(const QStringList& lines, const QStringList& choices) override;
+    QString BrowseFolder(const QString&, const QString&) override;
+    QString OpenFileName(const QString&, const QString&, const QString&) override;
+    QString SaveFileName(const QString&, const QString&, const QString&) override;
+
+    std::deque<int> answers;        // for AskConfirm and AskChoice; empty = 2 / 0
+    std::deque<QString> paths;      // for the file and folder dialogs
+    QList<QStringList> shown;       // every dialog's lines, in order
+};
+
+// A temporary folder used as the program folder of the code under test.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.filePath(relative); }
+    // Writes bytes to a file below the folder, creating sub-folders.
+    QString write(const QString& relative, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray ReadAll(const QString& path);
