@@ -1,0 +1,49 @@
+#pragma once
+// The one place where libjpeg's fatal errors are caught. libjpeg reports a
+// fatal error through error_exit, whose default ends the process; ours
+// records the message and jumps back to the setjmp inside Run, so the
+// caller gets false and destroys its libjpeg object as on any other path.
+
+#include <QString>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+class JpegErrorManager {
+public:
+    // Fills the libjpeg error manager; hand the result to cinfo.err before
+    // jpeg_create_*.
+    jpeg_error_mgr* Install();
+
+    // Runs body; returns false when libjpeg signalled a fatal error inside it.
+    // The jump leaves only libjpeg's frames and body's own frame, so body
+    // must not hold objects with destructors (keep them in the caller).
+    template <class Body>
+    bool Run(Body&& body)
+    {
+        if (setjmp(jump_)) return false;
+        body();
+        return true;
+    }
+
+    // A truncated file makes libjpeg warn and pad the picture with grey;
+    // when set (the default) that warning is a fatal error instead.
+    void SetFailOnTruncation(bool fail) { failOnTruncation_ = fail; }
+
+    QString Message() const { return QString::fromLocal8Bit(message_); }
+
+    // Ends the running body with our own message, as libjpeg's errors do.
+    [[noreturn]] static void Fail(j_common_ptr cinfo, const char* message);
+
+private:
+    static void ErrorExit(j_common_ptr cinfo);
+    static void EmitMessage(j_common_ptr cinfo, int level);
+    static void OutputMessage(j_common_ptr cinfo);
+
+    jpeg_error_mgr base_{};  // first member: libjpeg hands back a pointer to it
+    std::jmp_buf jump_{};
+    char message_[JMSG_LENGTH_MAX] = {};
+    bool failOnTruncation_ = true;
+};

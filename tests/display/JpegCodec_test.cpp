@@ -1,0 +1,203 @@
+#include "display/JpegCodec.h"
+#include "support/Fixtures.h"
+#include "support/PhotoFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace {
+
+// Mean absolute difference over all channels of two same-sized pictures.
+double MeanDifference(const Dib& a, const Dib& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int i = 0; i < a.Width() * 3; ++i) sum += std::abs(a.Row(y)[i] - b.Row(y)[i]);
+    return sum / (double(a.Width()) * a.Height() * 3);
+}
+
+// Writes raw samples with plain libjpeg, for colour spaces our encoder does
+// not produce (grayscale, Adobe CMYK).
+QByteArray PlainJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                     const std::vector<uint8_t>& pixel)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(width) * components);
+    for (int x = 0; x < width; ++x)
+        std::copy(pixel.begin(), pixel.end(), row.begin() + x * components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray result(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return result;
+}
+
+// Offset of the SOF0 segment's height field in a baseline file.
+qsizetype SofSizeOffset(const QByteArray& jpeg)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    return sof < 0 ? -1 : sof + 5;
+}
+
+void ExpectPixel(const Dib& dib, int x, int y, int red, int green, int blue, int tolerance = 3)
+{
+    const uint8_t* p = dib.Row(y) + x * 3;
+    EXPECT_NEAR(p[2], red, tolerance);
+    EXPECT_NEAR(p[1], green, tolerance);
+    EXPECT_NEAR(p[0], blue, tolerance);
+}
+
+}  // namespace
+
+TEST(JpegCodec, RoundTripKeepsSizeAndColours)
+{
+    TempFolder dir;
+    const Dib photo = SyntheticPhoto(320, 240, 7);
+    const QString path = dir.file("photo.jpg");
+    ASSERT_TRUE(JpegCodec::EncodeToFile(path, photo, 90, ExifBuilder::Camera().App1Payload()));
+
+    Dib decoded;
+    QString error;
+    ASSERT_TRUE(JpegCodec::Decode(path, decoded, 1, false, &error)) << error.toStdString();
+    ASSERT_EQ(decoded.Width(), 320);
+    ASSERT_EQ(decoded.Height(), 240);
+    EXPECT_LT(MeanDifference(photo, decoded), 4.0);
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(JpegCodec::ReadSize(path, width, height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
+
+TEST(JpegCodec, KeepsChannelOrderOfFlatColours)
+{
+    Dib flat(40, 24);
+    flat.Fill(200, 50, 30);
+    Dib decoded;
+    ASSERT_TRUE(JpegCodec::DecodeData(JpegCodec::Encode(flat, 95), decoded));
+    ExpectPixel(decoded, 20, 12, 200, 50, 30);
+}
+
+TEST(JpegCodec, ExifSegmentFollowsSoiInPlaceOfJfif)
+{
+    const QByteArray payload = ExifBuilder::Camera(ExifBuilder::Order::Motorola).App1Payload();
+    const QByteArray jpeg = JpegCodec::Encode(SyntheticPhoto(64, 48), 85, payload);
+    ASSERT_GT(jpeg.size(), 4 + payload.size());
+    EXPECT_EQ(jpeg.left(4), QByteArray("\xFF\xD8\xFF\xE1", 4));
+    const int length = (uint8_t(jpeg[4]) << 8) | uint8_t(jpeg[5]);
+    EXPECT_EQ(length, payload.size() + 2);
+    EXPECT_EQ(jpeg.mid(6, payload.size()), payload);
+    EXPECT_EQ(jpeg.indexOf("JFIF"), -1);
+    // Without a payload the file is a plain JFIF file.
+    EXPECT_NE(JpegCodec::Encode(SyntheticPhoto(64, 48), 85).indexOf("JFIF"), -1);
+}
+
+TEST(JpegCodec, EncodeRefusesWhatCannotBeWritten)
+{
+    EXPECT_TRUE(JpegCodec::Encode(Dib(), 90).isEmpty());
+    const QByteArray tooLong = QByteArray("Exif\0\0", 6) + QByteArray(65530, 'x');
+    EXPECT_TRUE(JpegCodec::Encode(SyntheticPhoto(16, 16), 90, tooLong).isEmpty());
+    TempFolder dir;
+    EXPECT_FALSE(JpegCodec::EncodeToFile(dir.file("none/x.jpg"), SyntheticPhoto(16, 16), 90));
+}
+
+TEST(JpegCodec, ScaledDecodeSizesRoundUp)
+{
+    const QByteArray jpeg = JpegCodec::Encode(SyntheticPhoto(321, 243), 90);
+    struct Case { int denom; bool fast; int width, height; };
+    for (const Case& c : {Case{1, false, 321, 243}, Case{2, true, 161, 122}, Case{4, true, 81, 61},
+                          Case{4, false, 81, 61}}) {
+        Dib decoded;
+        ASSERT_TRUE(JpegCodec::DecodeData(jpeg, decoded, c.denom, c.fast)) << c.denom;
+        EXPECT_EQ(decoded.Width(), c.width) << c.denom;
+        EXPECT_EQ(decoded.Height(), c.height) << c.denom;
+    }
+    Dib decoded;
+    QString error;
+    EXPECT_FALSE(JpegCodec::DecodeData(jpeg, decoded, 3, false, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(JpegCodec, GrayscaleAndAdobeCmykComeOutAsBgr)
+{
+    Dib decoded;
+    ASSERT_TRUE(JpegCodec::DecodeData(PlainJpeg(16, 16, 1, JCS_GRAYSCALE, {120}), decoded));
+    ExpectPixel(decoded, 8, 8, 120, 120, 120);
+
+    // Adobe files store inverted inks: C=255 means no cyan. This is pure red.
+    const QByteArray cmyk = PlainJpeg(16, 16, 4, JCS_CMYK, {255, 0, 0, 255});
+    ASSERT_TRUE(JpegCodec::DecodeData(cmyk, decoded));
+    ExpectPixel(decoded, 8, 8, 255, 0, 0, 4);
+}
+
+TEST(JpegCodec, DamagedFilesFailWithAnErrorAndTheNextDecodeWorks)
+{
+    const QByteArray good = JpegCodec::Encode(SyntheticPhoto(200, 150), 90);
+    QByteArray zeroWidth = good;
+    zeroWidth[SofSizeOffset(good) + 2] = 0;
+    zeroWidth[SofSizeOffset(good) + 3] = 0;
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"not a jpeg", QByteArray("BM this is something else entirely")},
+        {"header only", good.left(SofSizeOffset(good) + 10)},
+        {"truncated in the scan", good.left(good.size() * 6 / 10)},
+        {"zero width", zeroWidth},
+    };
+    TempFolder dir;
+    const QString goodPath = dir.write("good.jpg", good);
+    for (const Case& c : cases) {
+        Dib decoded(8, 8);
+        QString error;
+        EXPECT_FALSE(JpegCodec::DecodeData(c.bytes, decoded, 1, false, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_TRUE(decoded.IsEmpty()) << c.name;
+
+        const QString path = dir.write(QStringLiteral("bad.jpg"), c.bytes);
+        EXPECT_FALSE(JpegCodec::Decode(path, decoded, 4, true, &error)) << c.name;
+        ASSERT_TRUE(JpegCodec::Decode(goodPath, decoded)) << "after " << c.name;
+        EXPECT_EQ(decoded.Width(), 200);
+    }
+    Dib decoded;
+    QString error;
+    EXPECT_FALSE(JpegCodec::Decode(dir.file("missing.jpg"), decoded, 1, false, &error));
+    EXPECT_FALSE(error.isEmpty());
+    int width = 0, height = 0;
+    EXPECT_FALSE(JpegCodec::ReadSize(dir.write("text.jpg", "hello"), width, height));
+}
+
+TEST(JpegCodec, RefusesHugeHeadersBeforeAllocating)
+{
+    // A 50000 x 50000 header on a small file must not reserve 7.5 GB.
+    QByteArray huge = JpegCodec::Encode(SyntheticPhoto(16, 16), 90);
+    const qsizetype at = SofSizeOffset(huge);
+    huge[at] = char(0xC3);
+    huge[at + 1] = char(0x50);
+    huge[at + 2] = char(0xC3);
+    huge[at + 3] = char(0x50);
+    Dib decoded;
+    QString error;
+    EXPECT_FALSE(JpegCodec::DecodeData(huge, decoded, 1, false, &error));
+    EXPECT_TRUE(error.contains("too large", Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_FALSE(JpegCodec::DecodeData(huge, decoded, 4, true, &error));
+}
