@@ -1,0 +1,137 @@
+#pragma once
+// The main window: thumbnail strip, folder panel, photo view and the small
+// information, histogram, quality and edit panels. It owns the shared state
+// and routes menus, buttons, keys and mouse events to the subsystems.
+
+#include "app/ViewerState.h"
+#include "layout/WindowLayout.h"
+#include "platform/InstanceLock.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <array>
+#include <memory>
+
+class DibView;
+class THelpForm;
+class QMenu;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(const QStringList& arguments);
+    ~TMainForm() override;
+
+    ViewerState State;
+
+    // Settings file and the mode labels.
+    QString SettingsPath() const;
+    void SaveSettings();
+    void RefreshModeLabels();
+    void ApplyWindowSize();
+    WindowLayout::LayoutClass CurrentLayoutClass() const { return layoutClass_; }
+
+    // A menu item by its name (MainMenu and ViewImgPop alike).
+    QAction* MenuItem(const QString& name) const { return menuItems_.value(name); }
+    QMenu* ViewImgPop = nullptr;
+
+    // Help window and local pages.
+    THelpForm* HelpForm() const { return helpForm_; }
+    void ShowHelpText(const QString& menuName);
+    void OpenLocalPage(const QString& relativePath);
+    void ShowVersion();
+
+    // Controls, named as in the window's design.
+    QWidget* Client = nullptr;
+    QWidget* ThumbPnl = nullptr;
+    std::array<DibView*, 9> ThumbImg{};  // cells 1..8; [0] is the hidden template
+    DibView* NameImg = nullptr;
+    DibView* SelImg = nullptr;
+    QPushButton *ThumbLeftBtn = nullptr, *ThumbRightBtn = nullptr, *ThumbTopBtn = nullptr,
+                *ThumbEndBtn = nullptr;
+    DibView* ViewImg = nullptr;
+    QWidget *HenshuPnl = nullptr, *HenshuLblPnl = nullptr, *HenshuMigiPnl = nullptr,
+            *HenshuShitaPnl = nullptr;
+    QLabel* HenshuLbl = nullptr;
+    QPushButton *TurnLeftBtn = nullptr, *TurnRightBtn = nullptr, *SaveBtn = nullptr,
+                *ZoomUpBtn = nullptr, *ZoomDownBtn = nullptr, *ZoomKaijoBtn = nullptr,
+                *AkarusaBtn = nullptr, *SharpBtn = nullptr;
+    QCheckBox* WideChk = nullptr;
+    QLabel *WideLbl = nullptr, *JoutaiLbl = nullptr, *RitsuLbl = nullptr;
+    QWidget *FolderPnl = nullptr, *FolderLblPnl = nullptr, *FolderShitaPnl = nullptr,
+            *FolderMigiPnl = nullptr, *SubFolderPnl = nullptr, *SubFolderUePnl = nullptr;
+    QLabel *FolderLbl = nullptr, *NarabikaeLbl = nullptr;
+    std::array<QRadioButton*, 4> FolderRadio{};
+    std::array<QLabel*, 4> FolderLblA{}, FolderLblB{};  // FolderLbl1..3, FolderLbl1B..3B
+    std::array<QPushButton*, 4> FolderBtn{};
+    QTreeWidget* FolderTree = nullptr;
+    QPushButton *ExplorerBtn = nullptr, *OpenBtn = nullptr, *OkiniBtn = nullptr;
+    QWidget *ExifPnl = nullptr, *ExifLblPnl = nullptr;
+    QLabel *FileNameLbl = nullptr, *ExtNameLbl = nullptr, *HidukeLbl = nullptr, *TimeLbl = nullptr,
+           *SizeLbl = nullptr, *FileSizeLbl = nullptr, *CameraLbl = nullptr, *MakerLbl = nullptr,
+           *SatsueiLbl = nullptr, *StrobeLbl = nullptr, *SatsueiLbl2 = nullptr;
+    QWidget *HistgramPnl = nullptr, *HistgramLblPnl = nullptr, *HistDaiPnl = nullptr;
+    DibView *HistgramImg = nullptr, *HistgramImg2 = nullptr;
+    QLabel* GashitsuModeSLbl = nullptr;
+    QWidget* GashitsuPnl = nullptr;
+    QLabel *GashitsuModeLbl = nullptr, *KoukaLbl = nullptr, *SharpLbl = nullptr;
+    QWidget* SideBouPnl = nullptr;
+    QPushButton* DummyBtn = nullptr;
+
+    // The first window position of a first run, before the window is shown.
+    QPoint FirstRunPosition() const { return firstRunPosition_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateProgramFolders();
+    void LoadOrCreateSettings();
+    void BuildControls();
+    void BuildStrip();
+    void BuildEditPanel();
+    void BuildFolderPanel();
+    void BuildInfoPanel();
+    void BuildHistogramPanel();
+    void BuildQualityPanel();
+    void BuildMenus();
+    void CheckPersistedModes();
+    void SetMenuCaptions();
+    void EmptyPhotoInfoLabels();
+    void FitPositionToScreen();
+    void FirstActivation();
+    void ShowWelcome();
+    void FillViewGrey();
+    void RefreshFolderLabels();
+    void RedrawDisplayedPhoto();
+    void OpenStartupPhoto(const QString& path);
+    void ShowFirstPhotoFolder();
+    void RefreshSortIndicator();
+    void PlaceLayoutPanels(const WindowLayout::Template& t);
+    void ResetLabelsForClass(WindowLayout::LayoutClass layoutClass);
+
+    // Menu commands available so far.
+    void SizeMenuClick(int windowSizeMode);
+    void ConnectMenuCommands();
+
+    QHash<QString, QAction*> menuItems_;
+    THelpForm* helpForm_ = nullptr;
+    InstanceLock instanceLock_;
+    WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;
+    QPoint firstRunPosition_;
+    bool otherInstance_ = false;
+    bool shown_ = false;
+    bool painted_ = false;
+    bool closing_ = false;
+    bool settingsWriteFailed_ = false;
+};
