@@ -1,0 +1,215 @@
+#include "folders/PhotoList.h"
+
+#include "folders/CompanionNames.h"
+#include "folders/DateKeys.h"
+#include "folders/ExtensionList.h"
+#include "folders/PhotoOrder.h"
+#include "platform/DialogService.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+PhotoListServices& PhotoListHooks()
+{
+    static PhotoListServices services;
+    return services;
+}
+
+namespace {
+
+bool isDirectory(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QString parentFolder(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0) return {};
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The archive file a path into an archive starts with: the nearest ancestor
+// that exists, when it is a file. Empty for real folders and lost paths.
+QString archiveFileOf(const QString& path)
+{
+    for (QString p = path; !p.isEmpty(); p = parentFolder(p)) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(p).constData(), &info) == 0) return S_ISDIR(info.st_mode) ? QString() : p;
+        if (p == u"/") break;
+    }
+    return {};
+}
+
+class BusyCursor {
+public:
+    explicit BusyCursor(bool show) : show_(show && PhotoListHooks().SetBusyCursor)
+    {
+        if (show_) PhotoListHooks().SetBusyCursor(true);
+    }
+    ~BusyCursor()
+    {
+        if (show_) PhotoListHooks().SetBusyCursor(false);
+    }
+
+private:
+    bool show_;
+};
+
+void clearUsedEntries(ViewerState& s)
+{
+    for (int i = 1; i <= s.PhotoCount; ++i) {
+        PhotoEntry& e = s.PhotoList[i];
+        e.Name.clear();
+        e.DateKey.clear();
+        e.ThumbLoaded = false;
+        e.UnreadableMark = false;
+        e.ThumbRotation = 0;
+    }
+    s.PhotoCount = 0;
+}
+
+// Whether a name of the listing is shown: a photo extension, and no default
+// companion beside it (the companion is listed in its place).
+bool isListedPhoto(const QString& name, const QSet<QString>& lowerCaseNames)
+{
+    if (!PhotoExtensions().Contains(ExtensionList::PhotoExtension(name))) return false;
+    return !lowerCaseNames.contains(DefaultCompanionName(name).toLower());
+}
+
+// False (after telling the user) when the list is already full.
+bool appendPhoto(ViewerState& s, const QString& name, const QString& dateKey)
+{
+    if (s.PhotoCount >= ViewerState::MaxPhotos) {
+        ShowMessageLines(PhotoListText::TooManyPhotos);
+        return false;
+    }
+    PhotoEntry& e = s.PhotoList[++s.PhotoCount];
+    e.Name = name;
+    e.DateKey = dateKey;
+    e.ThumbLoaded = false;
+    return true;
+}
+
+struct DirectoryName {
+    QByteArray raw;
+    QString name;
+};
+
+// One pass over the folder: every entry that is not a folder, in listing
+// order, hidden ones included.
+bool readFolder(DIR* dir, std::vector<DirectoryName>& names, QSet<QString>& lowerCaseNames)
+{
+    while (const dirent* d = ::readdir(dir)) {
+        if (d->d_type == DT_DIR) continue;
+        const QByteArray raw(d->d_name);
+        if (raw == "." || raw == "..") continue;
+        QString name = QFile::decodeName(raw);
+        lowerCaseNames.insert(name.toLower());
+        names.push_back({raw, std::move(name)});
+    }
+    return true;
+}
+
+void listRealFolder(ViewerState& s)
+{
+    DIR* dir = ::opendir(QFile::encodeName(s.CurrentFolder).constData());
+    if (!dir) return;  // unreadable: the list stays empty
+    std::vector<DirectoryName> names;
+    QSet<QString> lowerCaseNames;
+    readFolder(dir, names, lowerCaseNames);
+    const int fd = ::dirfd(dir);
+    for (const DirectoryName& entry : names) {
+        if (!isListedPhoto(entry.name, lowerCaseNames)) continue;
+        // Regular files only (links followed); sockets, devices and broken
+        // links are the system files of this platform.
+        struct stat info {};
+        if (::fstatat(fd, entry.raw.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!appendPhoto(s, entry.name, FileDateKeyFromTime(info.st_mtime))) break;
+    }
+    ::closedir(dir);
+}
+
+void listArchiveFolder(ViewerState& s)
+{
+    const QString archive = archiveFileOf(s.CurrentFolder);
+    if (!s.UnzipAvailable || !archive.toLower().endsWith(u".zip")) return;
+    if (!PhotoListHooks().ListArchiveFolder) return;
+    const QStringList names = PhotoListHooks().ListArchiveFolder(s.CurrentFolder);
+    QSet<QString> lowerCaseNames;
+    for (const QString& name : names) lowerCaseNames.insert(name.toLower());
+    for (const QString& name : names) {
+        if (!isListedPhoto(name, lowerCaseNames)) continue;
+        if (!appendPhoto(s, name, DateKeys::NoFileDate)) break;
+    }
+}
+
+void refindDisplayedPhoto(ViewerState& s)
+{
+    if (s.DisplayedPhoto.isEmpty() || s.CurrentFolder != s.DisplayedFolder) return;
+    s.DisplayedIndex = 0;
+    for (int i = 1; i <= s.PhotoCount; ++i) {
+        if (s.PhotoList[i].Name.compare(s.DisplayedPhoto, Qt::CaseInsensitive) == 0) {
+            s.DisplayedIndex = i;
+            return;
+        }
+    }
+}
+
+void pointFolderWatcher(ViewerState& s)
+{
+    if (PhotoListHooks().WatchFolder) PhotoListHooks().WatchFolder(FolderWatchTarget(s));
+    s.FolderWatchActive = true;
+}
+
+}  // namespace
+
+QString FolderWatchTarget(const ViewerState& s)
+{
+    const bool photoFolder = s.PhotoFolderNo >= 1 && s.PhotoFolderNo <= 3;
+    QString target = photoFolder ? s.PhotoFolderPath[s.PhotoFolderNo] : s.CurrentFolder;
+    // A whole drive is not watched: only the listed folder.
+    if (target.endsWith(u':') || target == u"/") target = s.CurrentFolder;
+    if (isDirectory(target)) return target;
+    const QString archive = archiveFileOf(target);
+    return archive.isEmpty() ? QString() : parentFolder(archive);
+}
+
+void BuildPhotoList(ViewerState& s)
+{
+    clearUsedEntries(s);
+    pointFolderWatcher(s);
+    if (s.CurrentFolder.isEmpty()) return;
+    {
+        const BusyCursor busy(!s.SlideshowRunning);
+        if (isDirectory(s.CurrentFolder))
+            listRealFolder(s);
+        else
+            listArchiveFolder(s);
+        SortPhotoList(s);
+    }
+    s.CurrentPhoto = s.StripDirection == 1 ? 1 : s.PhotoCount;
+    // Also for lists too short to sort, so DisplayedIndex never points past them.
+    refindDisplayedPhoto(s);
+}
+
+void SortPhotoList(ViewerState& s)
+{
+    if (s.PhotoCount < 2) return;
+    std::vector<PhotoSortItem> items(size_t(s.PhotoCount));
+    for (int i = 0; i < s.PhotoCount; ++i) {
+        const PhotoEntry& e = s.PhotoList[i + 1];
+        items[size_t(i)] = {e.Name, e.DateKey, QString()};
+        if (s.SortOrder == 3) items[size_t(i)].exifKey = ExifDateKey(s.CurrentFolder + u'/' + e.Name);
+    }
+    const std::vector<int> order = PhotoDisplayOrder(items, s.SortOrder, s.StripDirection);
+    // Whole entries move, so each entry's fields and thumbnail stay together.
+    std::vector<PhotoEntry> sorted(order.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(s.PhotoList[size_t(order[i]) + 1]);
+    for (size_t i = 0; i < sorted.size(); ++i) s.PhotoList[i + 1] = std::move(sorted[i]);
+}
