@@ -109,7 +109,10 @@ void DecodeBody(j_decompress_ptr cinfo, Dib& out, int scaleDenom, bool fastDct)
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
-    if (!out.SetSize(int(cinfo->output_width), int(cinfo->output_height)))
+    // Every row is overwritten, so a bitmap of the right size (the usual case
+    // for the next photo of the same camera) is reused without clearing it.
+    const int width = int(cinfo->output_width), height = int(cinfo->output_height);
+    if ((out.Width() != width || out.Height() != height) && !out.SetSize(width, height))
         JpegErrorManager::Fail(common, "Image too large");
     if (cmyk)
         ReadCmykRows(cinfo, out);
@@ -123,9 +126,9 @@ using SourceSetup = void (*)(j_decompress_ptr, const void*);
 bool DecodeWith(SourceSetup setup, const void* source, Dib& out, int scaleDenom, bool fastDct,
                 QString* error)
 {
-    out.Clear();
     if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8) {
         if (error) *error = QStringLiteral("Unsupported scale 1/%1").arg(scaleDenom);
+        out.Clear();
         return false;
     }
     Decompressor d;
