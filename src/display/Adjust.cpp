@@ -1,0 +1,209 @@
+#include "display/Adjust.h"
+
+#include "app/ViewerState.h"
+
+#include <algorithm>
+#include <vector>
+
+ColourParams MakeColourParams(int brightness, int contrast, int effect)
+{
+    if (effect == EffectChrome) {
+        brightness -= 12;
+        contrast = std::min(contrast + 24, 1024);
+    }
+    contrast = std::max(contrast, 1);  // a zero slope would divide by zero
+    ColourParams params;
+    params.Brightness = brightness;
+    params.Divisor = 256.0 / contrast;
+    params.Offset = int((256 - contrast) / 2.0 + 0.5);  // int() truncates toward zero
+    params.Effect = effect;
+    return params;
+}
+
+namespace {
+
+int contrastAndBrightness(int channel, const ColourParams& params)
+{
+    if (params.ContrastOn()) channel = int(channel / params.Divisor + 0.5) + params.Offset;
+    return channel + params.Brightness;
+}
+
+// Moves the excess of one channel over 255 onto the other two, so the hue
+// keeps its channel differences instead of washing out.
+inline void spillOver(int& over, int& a, int& b)
+{
+    if (over > 255) {
+        const int excess = over - 255;
+        a = std::min(a - excess, 255);
+        b = std::min(b - excess, 255);
+        over = 255;
+    }
+}
+
+}  // namespace
+
+void FinishPixel(int red, int green, int blue, int effect, uint8_t* bgrOut)
+{
+    spillOver(red, green, blue);
+    spillOver(green, red, blue);
+    spillOver(blue, red, green);
+    red = std::max(red, 0);
+    green = std::max(green, 0);
+    blue = std::max(blue, 0);
+    if (effect == EffectSepia) {
+        const int grey = (red + green + blue) / 3;
+        red = grey;
+        green = grey - grey / 4;
+        blue = grey / 2;
+    } else if (effect == EffectMono) {
+        red = green = blue = (red + green + blue) / 3;
+    }
+    bgrOut[0] = uint8_t(blue);
+    bgrOut[1] = uint8_t(green);
+    bgrOut[2] = uint8_t(red);
+}
+
+void AdjustColour(int& red, int& green, int& blue, const ColourParams& params)
+{
+    uint8_t out[3];
+    FinishPixel(contrastAndBrightness(red, params), contrastAndBrightness(green, params),
+                contrastAndBrightness(blue, params), params.Effect, out);
+    blue = out[0];
+    green = out[1];
+    red = out[2];
+}
+
+ChannelTable::ChannelTable(const ColourParams& params) : Effect(params.Effect)
+{
+    for (int c = 0; c < 256; ++c) Level[c] = int16_t(contrastAndBrightness(c, params));
+}
+
+void AdjustPixels(uint8_t* bgr, int count, const ChannelTable& table)
+{
+    for (int i = 0; i < count; ++i, bgr += 3) {
+        if ((bgr[0] | bgr[1] | bgr[2]) == 0) continue;
+        FinishPixel(table.Level[bgr[2]], table.Level[bgr[1]], table.Level[bgr[0]], table.Effect,
+                    bgr);
+    }
+}
+
+int EffectiveEffect(const ViewerState& state)
+{
+    return state.PhotoEffect != 0 ? state.PhotoEffect : state.GlobalEffect;
+}
+
+int EffectiveSharpness(const ViewerState& state)
+{
+    return state.PhotoSharpness != 0 ? state.PhotoSharpness : state.GlobalSharpness;
+}
+
+bool AdjustmentsOn(const ViewerState& state)
+{
+    return !(state.PhotoBrightness == 0 && state.PhotoContrast == 256);
+}
+
+int SharpnessDarkening(int level, int edgeContrast)
+{
+    const int D = edgeContrast;
+    int d;
+    switch (level) {
+    case 4: d = 2 * D; break;
+    case 6: d = D + D / 2; break;
+    case 8: d = D; break;
+    case 10: d = D - D / 3; break;
+    case 16: d = D / 6; break;
+    default: d = D / 3; break;
+    }
+    return d + 4;
+}
+
+namespace {
+
+inline uint8_t riseOver(uint8_t neighbour, uint8_t pixel)
+{
+    return neighbour > pixel ? uint8_t(neighbour - pixel) : 0;
+}
+
+// Per byte of a row: the largest rise of the same channel in any of the four
+// neighbours. Separate simple loops so each one vectorises.
+void largestRises(const uint8_t* up, const uint8_t* row, const uint8_t* down, int bytes,
+                  uint8_t* rise)
+{
+    std::fill(rise, rise + bytes, 0);
+    if (up)
+        for (int i = 0; i < bytes; ++i) rise[i] = std::max(rise[i], riseOver(up[i], row[i]));
+    if (down)
+        for (int i = 0; i < bytes; ++i) rise[i] = std::max(rise[i], riseOver(down[i], row[i]));
+    for (int i = 0; i + 3 < bytes; ++i) rise[i] = std::max(rise[i], riseOver(row[i + 3], row[i]));
+    for (int i = 3; i < bytes; ++i) rise[i] = std::max(rise[i], riseOver(row[i - 3], row[i]));
+}
+
+// Darkens one pixel by d, lifting all channels together if one went negative.
+inline void darken(uint8_t* bgr, int d)
+{
+    int b = bgr[0] - d, g = bgr[1] - d, r = bgr[2] - d;
+    const int lowest = std::min({b, g, r});
+    if (lowest < 0) {
+        b -= lowest;
+        g -= lowest;
+        r -= lowest;
+    }
+    bgr[0] = uint8_t(b);
+    bgr[1] = uint8_t(g);
+    bgr[2] = uint8_t(r);
+}
+
+}  // namespace
+
+void ApplySharpness(Dib& target, int left, int top, int width, int height, int level)
+{
+    if (level < 1) return;
+    // Only the area inside the target can be sharpened.
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(left + width, target.Width());
+    const int y1 = std::min(top + height, target.Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const int pixels = x1 - x0, bytes = pixels * 3;
+
+    std::array<uint8_t, 256> darkening;
+    for (int D = 0; D < 256; ++D) darkening[D] = uint8_t(std::min(SharpnessDarkening(level, D), 255));
+
+    // Neighbours are read from the picture before sharpening: keep the
+    // original of the row above and of the current row.
+    std::vector<uint8_t> above(bytes), current(bytes), rise(bytes);
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = target.Row(y) + x0 * 3;
+        std::copy(row, row + bytes, current.data());
+        const uint8_t* down = y + 1 < y1 ? target.Row(y + 1) + x0 * 3 : nullptr;
+        largestRises(y > y0 ? above.data() : nullptr, current.data(), down, bytes, rise.data());
+        for (int x = 0; x < pixels; ++x) {
+            const uint8_t* r = rise.data() + x * 3;
+            const int D = std::max({r[0], r[1], r[2]});
+            if (D > 0) darken(row + x * 3, darkening[D]);
+        }
+        std::swap(above, current);
+    }
+}
+
+QString EffectName(int effect)
+{
+    switch (effect) {
+    case EffectChrome: return QStringLiteral("クローム");
+    case EffectSepia: return QStringLiteral("セピア");
+    case EffectMono: return QStringLiteral("白黒");
+    default: return QStringLiteral("ノーマル");
+    }
+}
+
+QString SharpnessName(int level)
+{
+    switch (level) {
+    case 4: return QStringLiteral("かなり強め");
+    case 6: return QStringLiteral("だいぶ強め");
+    case 8: return QStringLiteral("強め");
+    case 10: return QStringLiteral("やや強め");
+    case 12: return QStringLiteral("普通");
+    case 16: return QStringLiteral("弱め");
+    default: return QStringLiteral("なし");
+    }
+}

@@ -1,0 +1,175 @@
+#include "display/AdjustCommands.h"
+
+#include "app/ViewerState.h"
+#include "display/Adjust.h"
+#include "platform/DialogService.h"
+
+namespace {
+
+Rerender renderOfDisplayed(const ViewerState& state)
+{
+    return state.ZoomActive ? Rerender::ZoomView : Rerender::View;
+}
+
+// Effects and sharpness show only in high quality: offer to switch.
+bool askSwitchToHighQuality(ViewerState& state, const QString& what, AdjustCommandResult& result)
+{
+    const int answer = AskConfirm({QStringLiteral("現在「高速モード」になっています。"),
+                                   what + QStringLiteral("の設定は、「高画質モード」で反映されます。"),
+                                   QStringLiteral("「高画質モード」に切り替えます。")});
+    if (answer != 1) return false;
+    state.QualityMode = 0;
+    result.CheckHighQuality = true;
+    result.SaveSettings = result.RefreshModeLabels = result.Repaint = true;
+    if (state.PhotoDisplayed()) {
+        result.Render = renderOfDisplayed(state);
+        result.RedrawComments = true;
+    }
+    return true;
+}
+
+const QStringList dropPhotoSharpnessLines = {
+    QStringLiteral("現在表示中の写真は「個別にシャープネスが設定」"),
+    QStringLiteral("されています。この写真の「個別シャープネス設定」"),
+    QStringLiteral("を解除して、全体のシャープネス設定が反映される"),
+    QStringLiteral("ようにしますか？")};
+const QStringList dropPhotoEffectLines = {
+    QStringLiteral("現在表示中の写真は「個別に画質効果が設定」"),
+    QStringLiteral("されています。この写真の「個別の画質効果設定」"),
+    QStringLiteral("を解除して、全体の画質効果設定が反映される"),
+    QStringLiteral("ようにしますか？")};
+
+// Shows a sharpness change: render again when the picture on view carries
+// an old sharpening (or panes), else sharpen it as it is.
+void sharpnessChanged(const ViewerState& state, int oldPhoto, int oldGlobal,
+                      AdjustCommandResult& result)
+{
+    if (!state.PhotoDisplayed()) return;
+    if (oldPhoto == state.PhotoSharpness && oldGlobal == state.GlobalSharpness) return;
+    if (result.Render != Rerender::None) return;  // already renders with the final settings
+    const bool wasSharpened = oldPhoto > 0 || (oldPhoto == 0 && oldGlobal > 0);
+    if (state.PanoramaMode != 0 || wasSharpened) {
+        result.Render = renderOfDisplayed(state);
+    } else {
+        result.SharpenOnly = true;
+        result.Repaint = true;
+    }
+}
+
+}  // namespace
+
+AdjustCommandResult ChangeGlobalSharpness(ViewerState& state, int level)
+{
+    AdjustCommandResult result;
+    if (!state.CommandsEnabled) return {.Ignored = true};
+    int oldGlobal = state.GlobalSharpness;
+    result.CheckedLevel = level;
+    state.GlobalSharpness = level;
+    result.RefreshModeLabels = result.Repaint = result.SaveSettings = true;
+    const int oldPhoto = state.PhotoSharpness;
+    if (state.QualityMode == 1) {
+        if (!askSwitchToHighQuality(state, QStringLiteral("シャープネス"), result)) return result;
+        oldGlobal = state.GlobalSharpness;
+    }
+    if (state.PhotoDisplayed() && state.PhotoSharpness != 0) {
+        if (AskConfirm(dropPhotoSharpnessLines) != 1) return result;
+        state.PhotoSharpness = 0;
+        state.PhotoEdited = true;
+    }
+    sharpnessChanged(state, oldPhoto, oldGlobal, result);
+    return result;
+}
+
+int NextSharpnessOfLabel(int level)
+{
+    switch (level) {
+    case 4: case 6: case 8: case 10: case 12: return 0;
+    case 16: return 12;
+    default: return 16;
+    }
+}
+
+AdjustCommandResult CycleGlobalSharpness(ViewerState& state, bool slideshowPaused)
+{
+    if (slideshowPaused) return {.StopSlideshow = true};
+    return ChangeGlobalSharpness(state, NextSharpnessOfLabel(state.GlobalSharpness));
+}
+
+AdjustCommandResult ChangeGlobalEffect(ViewerState& state, int effect)
+{
+    AdjustCommandResult result;
+    if (!state.CommandsEnabled) return {.Ignored = true};
+    const int oldGlobal = state.GlobalEffect;
+    result.CheckedLevel = effect;
+    state.GlobalEffect = effect;
+    result.RefreshModeLabels = result.Repaint = result.SaveSettings = true;
+    const int oldPhoto = state.PhotoEffect;
+    if (state.QualityMode == 1 && !askSwitchToHighQuality(state, QStringLiteral("画質効果"), result))
+        return result;
+    if (state.PhotoDisplayed() && state.PhotoEffect != 0) {
+        if (AskConfirm(dropPhotoEffectLines) != 1) return result;
+        state.PhotoEffect = 0;
+        state.PhotoEdited = true;
+    }
+    if (state.PhotoDisplayed() && result.Render == Rerender::None &&
+        (state.PhotoEffect != oldPhoto || state.GlobalEffect != oldGlobal))
+        result.Render = renderOfDisplayed(state);
+    return result;
+}
+
+int NextEffectOfLabel(int effect)
+{
+    switch (effect) {
+    case EffectNormal: return EffectChrome;
+    case EffectChrome: return EffectSepia;
+    default: return EffectNormal;
+    }
+}
+
+AdjustCommandResult CycleGlobalEffect(ViewerState& state, bool slideshowPaused)
+{
+    if (slideshowPaused) return {.StopSlideshow = true};
+    return ChangeGlobalEffect(state, NextEffectOfLabel(state.GlobalEffect));
+}
+
+PhotoDialogGate BeforePhotoSharpnessDialog(ViewerState& state, AdjustCommandResult& switched)
+{
+    if (!state.PhotoDisplayed()) return PhotoDialogGate::NoPhoto;
+    if (state.PanoramaMode != 0) return PhotoDialogGate::Panorama;
+    if (state.QualityMode == 1 &&
+        !askSwitchToHighQuality(state, QStringLiteral("シャープネス"), switched))
+        return PhotoDialogGate::Declined;
+    return PhotoDialogGate::Open;
+}
+
+AdjustCommandResult SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram)
+{
+    AdjustCommandResult result;
+    const int oldPhoto = state.PhotoSharpness;
+    state.PhotoSharpness = level;
+    sharpnessChanged(state, oldPhoto, state.GlobalSharpness, result);
+    drawHistogram = state.QualityMode == 0 && state.HistogramAuto;
+    state.PhotoEdited = true;
+    return result;
+}
+
+ResetOutcome ResetAllEdits(ViewerState& state, AdjustCommandResult& result)
+{
+    if (!state.PhotoDisplayed()) return ResetOutcome::NoPhoto;
+    if (state.PanoramaMode != 0) return ResetOutcome::Panorama;
+    state.PhotoRotation = 0;
+    state.PhotoBrightness = 0;
+    state.PhotoContrast = 256;
+    state.PhotoSharpness = 0;
+    state.PhotoEffect = 0;
+    state.PhotoEdited = false;
+    result.Render = Rerender::View;  // a fitted render also ends zoom mode
+    return ResetOutcome::Done;
+}
+
+void ApplySharpnessToView(const ViewerState& state, const DisplayState& display, Dib& target)
+{
+    if (state.QualityMode == 1) return;
+    ApplySharpness(target, display.PaneOriginX, display.PaneOriginY, state.ViewWidth,
+                   state.ViewHeight, EffectiveSharpness(state));
+}

@@ -1,0 +1,155 @@
+#include "display/Render.h"
+
+#include "app/ViewerState.h"
+#include "display/Adjust.h"
+#include "display/Histogram.h"
+#include "display/Resample.h"
+
+#include <memory>
+
+namespace {
+
+// Rotated size of the source photo.
+void rotatedSize(const ViewerState& state, int& width, int& height)
+{
+    width = state.SourceImage.Width();
+    height = state.SourceImage.Height();
+    if (state.PhotoRotation == 1 || state.PhotoRotation == 255) std::swap(width, height);
+}
+
+// Colour table of this render, or null for plain averages.
+std::unique_ptr<ChannelTable> colourTable(const ViewerState& state)
+{
+    int effect = EffectiveEffect(state);
+    bool adjusted = AdjustmentsOn(state);
+    if (state.AdjustPreviewActive) {  // the dialog applies its own values to the preview
+        effect = EffectNormal;
+        adjusted = false;
+    }
+    if (state.QualityMode == 1) effect = EffectNormal;  // fast mode has no colour effects
+    if (!adjusted && effect == EffectNormal) return nullptr;
+    return std::make_unique<ChannelTable>(
+        MakeColourParams(state.PhotoBrightness, state.PhotoContrast, effect));
+}
+
+void applyHistogramRule(ViewerState& state, DisplayState& display, const Dib& target,
+                        RenderResult& result)
+{
+    if (state.SlideshowRunning) return;
+    const bool draw = state.QualityMode == 0 && state.PanoramaMode == 0 && state.HistogramAuto;
+    result.HistogramChanged =
+        draw ? DrawHistogram(state, display, target) : ClearHistogram(state, display);
+}
+
+void setLabels(const ViewerState& state, const DisplayState& display, RenderResult& result)
+{
+    const bool panorama = state.PanoramaMode != 0;
+    const bool firstPane = panorama && display.AtFirstPane();
+    const bool ownWindow = !state.SlideshowRunning && !state.AdjustPreviewActive;
+    if (!panorama && ownWindow) {
+        result.SizeLbl = QString::number(state.ImageWidth) + "x" + QString::number(state.ImageHeight);
+        result.RitsuLbl = MagnificationText(state.ZoomPercent);
+        result.HenshuHint = QStringLiteral("現在の表示倍率…「") + QString::number(state.ZoomPercent) +
+                            QStringLiteral("%」。キーボードの『Ｖ』『Ｂ』『Ｎ』キーで、縮小・拡大・解除ができます。");
+    } else if (firstPane && !state.SlideshowRunning) {
+        result.RitsuLbl = QStringLiteral("   %");
+        result.HenshuHint = QStringLiteral("現在、パノラマ表示モードになっています。『Ｎ』キーで解除ができます。");
+    }
+    if (!state.FullScreenActive && !state.AdjustPreviewActive) {
+        if (state.SlideshowRunning) {
+            result.Caption = QStringLiteral("Kuvolia（スライドショーMode）");
+            result.JoutaiLbl = QStringLiteral("【スライドショー】");
+        } else {
+            result.Caption = QStringLiteral("Kuvolia");
+            if (!panorama) {
+                result.JoutaiLbl = QStringLiteral("【全体を表示中】");
+            } else if (firstPane) {
+                result.JoutaiLbl = QStringLiteral("【パノラマモード】");
+                result.SizeLbl = QString();
+            }
+        }
+    }
+    if (ownWindow && (!panorama || firstPane)) result.ZoomButtonsNormal = !panorama;
+    result.ResetCursors = !panorama;
+    result.Repaint = ownWindow;
+}
+
+}  // namespace
+
+QString MagnificationText(int percent)
+{
+    return QString::number(percent).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('%');
+}
+
+RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target)
+{
+    RenderResult result;
+    int width, height;
+    rotatedSize(state, width, height);
+    state.ImageWidth = width;
+    state.ImageHeight = height;
+
+    const FitGeometry fit = ComputeFit(width, height, state.ViewWidth, state.ViewHeight, state.WideMode);
+    state.ZoomScale = fit.Factor;
+    state.ZoomPercent = fit.Percent;
+    state.ZoomActive = false;
+    state.ZoomFocusX = state.ZoomFocusY = -1;
+    display.FitLeft = fit.Left;
+    display.FitTop = fit.Top;
+    display.FitCropX = fit.CropX;
+    display.FitCropY = fit.CropY;
+
+    // Both modes compose the frame (black, margins included) and copy it
+    // into the target: the frame is what the histogram reads.
+    const bool highQuality = state.QualityMode == 0;
+    state.FrameImage.SetSize(state.ViewWidth, state.ViewHeight);
+    const std::unique_ptr<ChannelTable> table = colourTable(state);
+    RenderFitted(state.SourceImage, state.PhotoRotation, fit, !highQuality, table.get(),
+                 state.FrameImage);
+    target.CopyRect(state.FrameImage, 0, 0, state.ViewWidth, state.ViewHeight,
+                    display.PaneOriginX, display.PaneOriginY);
+
+    if (highQuality)
+        ApplySharpness(target, display.PaneOriginX, display.PaneOriginY, state.ViewWidth,
+                       state.ViewHeight, EffectiveSharpness(state));
+    applyHistogramRule(state, display, target, result);
+    setLabels(state, display, result);
+    return result;
+}
+
+namespace {
+
+ModeCommandResult afterQualityChange(const ViewerState& state)
+{
+    ModeCommandResult result;
+    result.SaveSettings = result.RefreshModeLabels = result.Repaint = true;
+    if (state.PhotoDisplayed()) {
+        result.Render = state.ZoomActive ? Rerender::ZoomView : Rerender::View;
+        result.RedrawComments = true;
+    }
+    return result;
+}
+
+}  // namespace
+
+ModeCommandResult SetQualityMode(ViewerState& state, int mode)
+{
+    if (!state.CommandsEnabled) return {.Ignored = true};
+    state.QualityMode = mode == 1 ? 1 : 0;
+    return afterQualityChange(state);
+}
+
+ModeCommandResult ToggleQualityMode(ViewerState& state, bool slideshowPaused)
+{
+    if (slideshowPaused) return {.StopSlideshow = true};
+    return SetQualityMode(state, state.QualityMode == 1 ? 0 : 1);
+}
+
+ModeCommandResult ToggleWideMode(ViewerState& state)
+{
+    state.WideMode = !state.WideMode;
+    ModeCommandResult result;
+    result.Repaint = true;
+    if (state.PhotoDisplayed() && !state.ZoomActive) result.Render = Rerender::View;
+    return result;
+}
