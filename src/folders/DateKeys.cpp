@@ -4,6 +4,7 @@
 #include "folders/CompanionNames.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 QString FileDateKeyFromTime(time_t modified)
 {
@@ -34,20 +36,21 @@ QString FileDateKey(const QString& path)
 namespace {
 
 // Reads the start of a file once and serves every later read from it; a read
-// beyond it goes to the file. Reads past the end fail.
+// beyond it goes to the file. Reads past the end fail (an empty view).
 class HeaderReader {
 public:
     static constexpr qint64 HeadSize = 4096;
 
-    explicit HeaderReader(const QString& path)
+    // path is relative to the folder dirFd, or absolute.
+    HeaderReader(int dirFd, const QByteArray& path)
     {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a FIFO named like a photo cannot hang the list.
+        fd_ = ::openat(dirFd, path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd_ < 0) return;
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
-        size_ = info.st_size;
-        head_.resize(qsizetype(std::min<qint64>(size_, HeadSize)));
-        if (!readFile(0, head_.size(), head_.data())) head_.clear();
+        const ssize_t got = ::read(fd_, head_, sizeof head_);
+        headSize_ = got > 0 ? got : 0;
+        // A short head is the whole file.
+        if (headSize_ < HeadSize) fileSize_ = headSize_;
     }
     ~HeaderReader()
     {
@@ -56,16 +59,27 @@ public:
     HeaderReader(const HeaderReader&) = delete;
     HeaderReader& operator=(const HeaderReader&) = delete;
 
-    // n bytes at offset, or an empty array when the file is shorter.
-    QByteArray read(qint64 offset, qint64 n) const
+    // n bytes at offset; valid as long as the reader.
+    QByteArrayView read(qint64 offset, qint64 n) const
     {
-        if (offset < 0 || n <= 0 || offset + n > size_) return {};
-        if (offset + n <= head_.size()) return head_.mid(qsizetype(offset), qsizetype(n));
+        if (offset < 0 || n <= 0) return {};
+        if (offset + n <= headSize_) return QByteArrayView(head_ + offset, n);
+        if (offset + n > fileSize()) return {};
         QByteArray bytes(qsizetype(n), Qt::Uninitialized);
-        return readFile(offset, n, bytes.data()) ? bytes : QByteArray();
+        if (!readFile(offset, n, bytes.data())) return {};
+        farReads_.push_back(std::move(bytes));
+        return farReads_.back();
     }
 
 private:
+    qint64 fileSize() const
+    {
+        if (fileSize_ < 0) {
+            struct stat info {};
+            fileSize_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+        }
+        return fileSize_;
+    }
     bool readFile(qint64 offset, qint64 n, char* out) const
     {
         while (n > 0) {
@@ -79,8 +93,10 @@ private:
     }
 
     int fd_ = -1;
-    qint64 size_ = 0;
-    QByteArray head_;
+    char head_[HeadSize];
+    qint64 headSize_ = 0;
+    mutable qint64 fileSize_ = -1;
+    mutable std::vector<QByteArray> farReads_;  // kept, so views stay valid
 };
 
 // The walk over the IFDs of one file; any failed read makes it give up.
@@ -90,7 +106,7 @@ public:
 
     bool run()
     {
-        const QByteArray order = file_.read(base_, 2);
+        const QByteArrayView order = file_.read(base_, 2);
         if (order.size() != 2) return false;
         littleEndian_ = order == "II";
         return walkIfd(base_ + 8, true);
@@ -116,13 +132,13 @@ private:
     // an IFD already walked must not loop.
     bool walkIfd(qint64 at, bool followExifPointer)
     {
-        const QByteArray countBytes = file_.read(at, 2);
+        const QByteArrayView countBytes = file_.read(at, 2);
         if (countBytes.size() != 2) return false;
-        const qint64 count = number(countBytes.constData(), 2);
-        const QByteArray table = file_.read(at + 2, count * EntrySize);
+        const qint64 count = number(countBytes.data(), 2);
+        const QByteArrayView table = file_.read(at + 2, count * EntrySize);
         if (count > 0 && table.isEmpty()) return false;
         for (qint64 n = 0; n < count; ++n) {
-            const char* entry = table.constData() + n * EntrySize;
+            const char* entry = table.data() + n * EntrySize;
             const quint16 tag = quint16(number(entry, 2));
             const quint32 valueCount = number(entry + 4, 4);
             const qint64 value = number(entry + 8, 4);
@@ -139,15 +155,16 @@ private:
     // (cameras write spaces when their clock was never set) is no date.
     bool takeDate(qint64 at)
     {
-        const QByteArray text = file_.read(at, 19);
+        const QByteArrayView text = file_.read(at, 19);
         if (text.size() != 19) return false;
         static constexpr int digitPositions[14] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
-        QByteArray digits;
-        for (int p : digitPositions) {
-            if (text[p] < '0' || text[p] > '9') return true;
-            digits.append(text[p]);
+        char digits[14];
+        for (int i = 0; i < 14; ++i) {
+            const char c = text[digitPositions[i]];
+            if (c < '0' || c > '9') return true;
+            digits[i] = c;
         }
-        key_ = QString::fromLatin1(digits);
+        key_ = QString::fromLatin1(digits, 14);
         return true;
     }
 
@@ -168,11 +185,24 @@ bool isTiffExtension(const QString& ext) { return ext == u".tif" || ext == u".ti
 // directly; its TIFF header starts 12 bytes in. -1 = no Exif data here.
 qint64 jpegTiffBase(const HeaderReader& file)
 {
-    const QByteArray start = file.read(0, 12);
+    const QByteArrayView start = file.read(0, 12);
     if (start.size() != 12) return -1;
     const bool app1First = quint8(start[2]) == 0xFF && quint8(start[3]) == 0xE1;
-    const bool exifHeader = start.mid(6, 6) == QByteArray("Exif\0\0", 6);
+    const bool exifHeader = start.sliced(6) == QByteArrayView("Exif\0\0", 6);
     return app1First && exifHeader ? 12 : -1;
+}
+
+// The key of one photo file (not a .kvo), opened relative to dirFd.
+QString exifKeyOfPhoto(int dirFd, const QString& path, const QString& name)
+{
+    const QString ext = ExtensionList::PhotoExtension(name);
+    const bool tiff = isTiffExtension(ext);
+    if (!tiff && !isJpegExtension(ext)) return DateKeys::NoExifDate;
+    const HeaderReader file(dirFd, QFile::encodeName(path));
+    const qint64 base = tiff ? 0 : jpegTiffBase(file);
+    if (base < 0) return DateKeys::NoExifDate;
+    ExifDateWalk walk(file, base);
+    return walk.run() ? walk.key() : DateKeys::NoExifDate;
 }
 
 }  // namespace
@@ -183,12 +213,21 @@ QString ExifDateKey(const QString& path)
     // whatever the case of its name.
     const QString basePath = KvoBasePhotoPath(path);
     const QString photoPath = basePath == path ? path : ExistingPathIgnoringCase(basePath);
-    const QString ext = ExtensionList::PhotoExtension(photoPath.section(u'/', -1));
-    const bool tiff = isTiffExtension(ext);
-    if (!tiff && !isJpegExtension(ext)) return DateKeys::NoExifDate;
-    const HeaderReader file(photoPath);
-    const qint64 base = tiff ? 0 : jpegTiffBase(file);
-    if (base < 0) return DateKeys::NoExifDate;
-    ExifDateWalk walk(file, base);
-    return walk.run() ? walk.key() : DateKeys::NoExifDate;
+    return exifKeyOfPhoto(AT_FDCWD, photoPath, photoPath.section(u'/', -1));
+}
+
+ExifDateReader::ExifDateReader(const QString& folder)
+    : folder_(folder), dirFd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+ExifDateReader::~ExifDateReader()
+{
+    if (dirFd_ >= 0) ::close(dirFd_);
+}
+
+QString ExifDateReader::Key(const QString& name) const
+{
+    if (dirFd_ < 0 || name.endsWith(u".kvo", Qt::CaseInsensitive)) return ExifDateKey(folder_ + u'/' + name);
+    return exifKeyOfPhoto(dirFd_, name, name);
 }

@@ -19,3 +19,19 @@ QString FileDateKeyFromTime(time_t modified);
 // TIFF; a .kvo path is read through its base photo. NoExifDate when the file
 // has no such tag, cannot be read or ends too early.
 QString ExifDateKey(const QString& path);
+
+// ExifDateKey for many files of one folder: the folder is opened once and
+// each photo relative to it.
+class ExifDateReader {
+public:
+    explicit ExifDateReader(const QString& folder);
+    ~ExifDateReader();
+    ExifDateReader(const ExifDateReader&) = delete;
+    ExifDateReader& operator=(const ExifDateReader&) = delete;
+
+    QString Key(const QString& name) const;
+
+private:
+    QString folder_;
+    int dirFd_;
+};

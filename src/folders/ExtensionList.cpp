@@ -44,6 +44,20 @@ QString ExtensionList::PhotoExtension(const QString& fileName)
     return fileName.mid(dot).toLower().left(MaxLength);
 }
 
+bool ExtensionList::ContainsExtensionOf(QStringView fileName) const
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0) return false;
+    const QStringView ext = fileName.mid(dot).left(MaxLength);
+    char16_t lower[MaxLength];
+    for (qsizetype i = 0; i < ext.size(); ++i) {
+        const char16_t c = ext[i].unicode();
+        if (c >= 0x80) return Contains(PhotoExtension(fileName.toString()));  // rare: full case mapping
+        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return Contains(QString::fromRawData(reinterpret_cast<const QChar*>(lower), ext.size()));
+}
+
 ExtensionList& PhotoExtensions()
 {
     static ExtensionList list;

@@ -34,6 +34,9 @@ public:
     const QString& at(int n) const { return entries_.at(n - 1); }
     // ext as PhotoExtension gives it.
     bool Contains(const QString& ext) const { return lookup_.contains(ext); }
+    // Whether a file name's extension is in the list; the list builder calls
+    // it for every file of a folder, so it avoids allocating.
+    bool ContainsExtensionOf(QStringView fileName) const;
 
     // The extension of a file name as the list compares it: from the last
     // dot, lower case, cut to MaxLength characters; empty when there is none.

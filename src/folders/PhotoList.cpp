@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <optional>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,7 +66,7 @@ private:
 
 void clearUsedEntries(ViewerState& s)
 {
-    for (int i = 1; i <= s.PhotoCount; ++i) {
+    for (int i = 1; i <= std::min(s.PhotoCount, ViewerState::MaxPhotos); ++i) {
         PhotoEntry& e = s.PhotoList[i];
         e.Name.clear();
         e.DateKey.clear();
@@ -74,12 +77,14 @@ void clearUsedEntries(ViewerState& s)
     s.PhotoCount = 0;
 }
 
-// Whether a name of the listing is shown: a photo extension, and no default
-// companion beside it (the companion is listed in its place).
-bool isListedPhoto(const QString& name, const QSet<QString>& lowerCaseNames)
+bool isKvoName(QStringView name) { return name.endsWith(u".kvo", Qt::CaseInsensitive); }
+
+// A photo whose default companion lies beside it is not listed: the
+// companion is listed in its place. kvoNames holds the folder's .kvo names
+// in lower case.
+bool hasCompanion(const QString& name, const QSet<QString>& kvoNames)
 {
-    if (!PhotoExtensions().Contains(ExtensionList::PhotoExtension(name))) return false;
-    return !lowerCaseNames.contains(DefaultCompanionName(name).toLower());
+    return !kvoNames.isEmpty() && kvoNames.contains(DefaultCompanionName(name).toLower());
 }
 
 // False (after telling the user) when the list is already full.
@@ -96,43 +101,41 @@ bool appendPhoto(ViewerState& s, const QString& name, const QString& dateKey)
     return true;
 }
 
-struct DirectoryName {
-    QByteArray raw;
+struct FoundPhoto {
     QString name;
+    time_t modified;
 };
 
-// One pass over the folder: every entry that is not a folder, in listing
-// order, hidden ones included.
-bool readFolder(DIR* dir, std::vector<DirectoryName>& names, QSet<QString>& lowerCaseNames)
+// One pass over the folder, in listing order, hidden files included: the
+// regular files (links followed) with a photo extension, and the .kvo names
+// that may hide their photos. Sockets, devices and broken links are the
+// system files of this platform and are left out.
+void readFolder(DIR* dir, std::vector<FoundPhoto>& photos, QSet<QString>& kvoNames)
 {
+    const int fd = ::dirfd(dir);
     while (const dirent* d = ::readdir(dir)) {
         if (d->d_type == DT_DIR) continue;
-        const QByteArray raw(d->d_name);
-        if (raw == "." || raw == "..") continue;
-        QString name = QFile::decodeName(raw);
-        lowerCaseNames.insert(name.toLower());
-        names.push_back({raw, std::move(name)});
+        QString name = QFile::decodeName(d->d_name);
+        if (isKvoName(name)) kvoNames.insert(name.toLower());
+        if (!PhotoExtensions().ContainsExtensionOf(name)) continue;
+        struct stat info {};
+        if (::fstatat(fd, d->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        photos.push_back({std::move(name), info.st_mtime});
     }
-    return true;
 }
 
 void listRealFolder(ViewerState& s)
 {
     DIR* dir = ::opendir(QFile::encodeName(s.CurrentFolder).constData());
     if (!dir) return;  // unreadable: the list stays empty
-    std::vector<DirectoryName> names;
-    QSet<QString> lowerCaseNames;
-    readFolder(dir, names, lowerCaseNames);
-    const int fd = ::dirfd(dir);
-    for (const DirectoryName& entry : names) {
-        if (!isListedPhoto(entry.name, lowerCaseNames)) continue;
-        // Regular files only (links followed); sockets, devices and broken
-        // links are the system files of this platform.
-        struct stat info {};
-        if (::fstatat(fd, entry.raw.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (!appendPhoto(s, entry.name, FileDateKeyFromTime(info.st_mtime))) break;
-    }
+    std::vector<FoundPhoto> photos;
+    QSet<QString> kvoNames;
+    readFolder(dir, photos, kvoNames);
     ::closedir(dir);
+    for (const FoundPhoto& photo : photos) {
+        if (hasCompanion(photo.name, kvoNames)) continue;
+        if (!appendPhoto(s, photo.name, FileDateKeyFromTime(photo.modified))) break;
+    }
 }
 
 void listArchiveFolder(ViewerState& s)
@@ -141,10 +144,11 @@ void listArchiveFolder(ViewerState& s)
     if (!s.UnzipAvailable || !archive.toLower().endsWith(u".zip")) return;
     if (!PhotoListHooks().ListArchiveFolder) return;
     const QStringList names = PhotoListHooks().ListArchiveFolder(s.CurrentFolder);
-    QSet<QString> lowerCaseNames;
-    for (const QString& name : names) lowerCaseNames.insert(name.toLower());
+    QSet<QString> kvoNames;
+    for (const QString& name : names)
+        if (isKvoName(name)) kvoNames.insert(name.toLower());
     for (const QString& name : names) {
-        if (!isListedPhoto(name, lowerCaseNames)) continue;
+        if (!PhotoExtensions().ContainsExtensionOf(name) || hasCompanion(name, kvoNames)) continue;
         if (!appendPhoto(s, name, DateKeys::NoFileDate)) break;
     }
 }
@@ -201,11 +205,12 @@ void BuildPhotoList(ViewerState& s)
 void SortPhotoList(ViewerState& s)
 {
     if (s.PhotoCount < 2) return;
+    std::optional<ExifDateReader> exif;
+    if (s.SortOrder == 3) exif.emplace(s.CurrentFolder);
     std::vector<PhotoSortItem> items(size_t(s.PhotoCount));
     for (int i = 0; i < s.PhotoCount; ++i) {
         const PhotoEntry& e = s.PhotoList[i + 1];
-        items[size_t(i)] = {e.Name, e.DateKey, QString()};
-        if (s.SortOrder == 3) items[size_t(i)].exifKey = ExifDateKey(s.CurrentFolder + u'/' + e.Name);
+        items[size_t(i)] = {e.Name, e.DateKey, exif ? exif->Key(e.Name) : QString()};
     }
     const std::vector<int> order = PhotoDisplayOrder(items, s.SortOrder, s.StripDirection);
     // Whole entries move, so each entry's fields and thumbnail stay together.

@@ -1,9 +1,14 @@
 #include "folders/DateKeys.h"
 
+#include "display/JpegCodec.h"
+#include "support/PhotoFixtures.h"
+
 #include "folders/ExifBytes.h"
 #include "folders/FolderFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,4 +103,25 @@ TEST(FileDateKey, LocalLastWriteTimeOrZerosForNoFile)
     const QString path = f.add("a.jpg", "x", QDateTime(QDate(2009, 8, 7), QTime(6, 5, 4)));
     EXPECT_EQ(FileDateKey(path), "20090807060504");
     EXPECT_EQ(FileDateKey(f.file("missing.jpg")), DateKeys::NoFileDate);
+}
+
+TEST(ExifDateKey, ReadsCameraJpegsWrittenByTheEncoder)
+{
+    const Dib picture = SyntheticPhoto(64, 48);
+    PhotoFolder f;
+    for (auto order : {ExifBuilder::Order::Intel, ExifBuilder::Order::Motorola}) {
+        const QByteArray jpeg = JpegCodec::Encode(picture, 80, ExifBuilder::Camera(order).App1Payload());
+        ASSERT_FALSE(jpeg.isEmpty());
+        EXPECT_EQ(ExifDateKey(f.add("camera.jpg", jpeg)), "20240518102107");
+    }
+    // The plain encoder output starts with JFIF's APP0: no shooting date.
+    EXPECT_EQ(ExifDateKey(f.add("plain.jpg", JpegCodec::Encode(picture, 80))), DateKeys::NoExifDate);
+}
+
+TEST(ExifDateKey, FifoNamedLikeAPhotoDoesNotBlock)
+{
+    PhotoFolder f;
+    const QString fifo = f.file("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(ExifDateKey(fifo), DateKeys::NoExifDate);
 }
