@@ -23,14 +23,12 @@ int64_t BmpRowBytes(int64_t width, int bits) { return ((width * bits + 31) / 32)
 
 bool Dib::SetSize(int width, int height)
 {
-    if (width < 0 || height < 0 || int64_t(width) * height > MaxPixels) {
-        width = height = 0;
-    }
-    width_ = width;
-    height_ = height;
-    stride_ = int(BmpRowBytes(width, 24));
+    const bool allowed = width >= 0 && height >= 0 && int64_t(width) * height <= MaxPixels;
+    width_ = allowed ? width : 0;
+    height_ = allowed ? height : 0;
+    stride_ = int(BmpRowBytes(width_, 24));
     pixels_.assign(size_t(stride_) * height_, 0);
-    return width_ == width && height_ == height;
+    return allowed;
 }
 
 void Dib::Fill(uint8_t red, uint8_t green, uint8_t blue)

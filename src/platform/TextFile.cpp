@@ -83,7 +83,7 @@ QStringList ReadLines(const QString& path, bool* ok)
 
 bool WriteLines(const QString& path, const QStringList& lines)
 {
-    const QString text = lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    const QString text = lines.isEmpty() ? QString() : lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
     bool representable = true;
     QByteArray bytes = EncodeCp932(text, &representable);
     if (!representable) bytes = text.toUtf8();

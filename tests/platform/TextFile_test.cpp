@@ -11,3 +11,40 @@ TEST(TextFile, WritesCp932WithCrLf)
     EXPECT_EQ(ReadAll(path), QByteArray("\x82\xA0\r\n\r\nx\r\n"));
     EXPECT_EQ(TextFile::ReadLines(path), (QStringList{QStringLiteral("あ"), QString(), QStringLiteral("x")}));
 }
+
+TEST(TextFile, FallsBackToUtf8WhenCp932CannotHoldAName)
+{
+    TempFolder dir;
+    const QString path = dir.file("a.txt");
+    const QStringList lines = {QStringLiteral("/photos/Café"), QStringLiteral("写真")};
+    ASSERT_TRUE(TextFile::WriteLines(path, lines));
+    EXPECT_EQ(ReadAll(path), (lines.join("\r\n") + "\r\n").toUtf8());
+    EXPECT_EQ(TextFile::ReadLines(path), lines);
+}
+
+TEST(TextFile, InputMethodCharactersAreStoredAsTheirCp932Forms)
+{
+    bool representable = false;
+    // WAVE DASH, DOUBLE VERTICAL LINE, MINUS SIGN, EM DASH as typed on Linux.
+    const QByteArray bytes = TextFile::EncodeCp932(QStringLiteral("\u301C\u2016\u2212\u2014"), &representable);
+    EXPECT_TRUE(representable);
+    EXPECT_EQ(bytes, QByteArray("\x81\x60\x81\x61\x81\x7C\x81\x5C"));
+}
+
+TEST(TextFile, ReadsCp932AndAnyLineEnd)
+{
+    TempFolder dir;
+    const QString path = dir.write("a.txt", QByteArray("\x8E\xCA\x90\x5E\r\nb\nc\rd"));
+    EXPECT_EQ(TextFile::ReadLines(path), (QStringList{QStringLiteral("写真"), "b", "c", "d"}));
+    bool ok = true;
+    EXPECT_TRUE(TextFile::ReadLines(dir.file("none.txt"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+TEST(TextFile, Cp932LengthsAndCuts)
+{
+    EXPECT_EQ(TextFile::Cp932Length(QStringLiteral("aｱあ")), 4);  // half-width kana is one byte
+    EXPECT_EQ(TextFile::CutToCp932Bytes(QStringLiteral("aあい"), 4), QStringLiteral("aあ"));
+    EXPECT_EQ(TextFile::CutToCp932Bytes(QStringLiteral("aあい"), 5), QStringLiteral("aあい"));
+    EXPECT_EQ(TextFile::CutToCp932Bytes(QStringLiteral("あい"), 3), QStringLiteral("あ"));
+}

@@ -1,0 +1,135 @@
+#include "platform/Dib.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Dib Pattern(int w, int h)
+{
+    Dib d(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = d.Row(y) + 3 * x;
+            p[0] = uint8_t(x * 40);
+            p[1] = uint8_t(y * 50);
+            p[2] = uint8_t(x + y);
+        }
+    return d;
+}
+
+void PutLe32(QByteArray& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
+}
+
+}  // namespace
+
+TEST(Dib, BmpRoundTripKeepsEveryPixel)
+{
+    TempFolder dir;
+    for (const auto& [w, h] : {std::pair{1, 1}, {3, 2}, {5, 7}, {80, 60}}) {
+        const Dib original = Pattern(w, h);
+        const QString path = dir.file(QString("p%1x%2.bmp").arg(w).arg(h));
+        ASSERT_TRUE(original.SaveBmp(path));
+        // File size: headers plus rows padded to 4 bytes.
+        EXPECT_EQ(ReadAll(path).size(), 54 + ((w * 3 + 3) / 4 * 4) * h);
+        Dib loaded;
+        ASSERT_TRUE(loaded.LoadBmp(path));
+        EXPECT_TRUE(loaded == original) << w << "x" << h;
+    }
+}
+
+TEST(Dib, Reads8BitPaletteAnd32BitFiles)
+{
+    // 2x1, 8-bit with a two-colour palette, bottom-up.
+    QByteArray bmp8(14 + 40 + 8 + 4, '\0');
+    bmp8[0] = 'B'; bmp8[1] = 'M';
+    PutLe32(bmp8, 10, 14 + 40 + 8);
+    PutLe32(bmp8, 14, 40); PutLe32(bmp8, 18, 2); PutLe32(bmp8, 22, 1);
+    bmp8[26] = 1; bmp8[28] = 8;
+    PutLe32(bmp8, 46, 2);
+    const char palette[] = {10, 20, 30, 0, 40, 50, 60, 0};
+    for (int i = 0; i < 8; ++i) bmp8[54 + i] = palette[i];
+    bmp8[62] = 1; bmp8[63] = 0;
+    Dib d;
+    ASSERT_TRUE(d.LoadBmpData(bmp8));
+    ASSERT_EQ(d.Width(), 2);
+    EXPECT_EQ(d.Row(0)[0], 40); EXPECT_EQ(d.Row(0)[2], 60);
+    EXPECT_EQ(d.Row(0)[3], 10); EXPECT_EQ(d.Row(0)[5], 30);
+
+    // 1x2, 32-bit, top-down (negative height).
+    QByteArray bmp32(14 + 40 + 8, '\0');
+    bmp32[0] = 'B'; bmp32[1] = 'M';
+    PutLe32(bmp32, 10, 54);
+    PutLe32(bmp32, 14, 40); PutLe32(bmp32, 18, 1); PutLe32(bmp32, 22, uint32_t(-2));
+    bmp32[26] = 1; bmp32[28] = 32;
+    bmp32[54] = 1; bmp32[55] = 2; bmp32[56] = 3; bmp32[58] = 4; bmp32[59] = 5; bmp32[60] = 6;
+    ASSERT_TRUE(d.LoadBmpData(bmp32));
+    EXPECT_EQ(d.Height(), 2);
+    EXPECT_EQ(d.Row(0)[0], 1);
+    EXPECT_EQ(d.Row(1)[2], 6);
+}
+
+TEST(Dib, HostileBmpHeadersAreRefusedWithoutAllocating)
+{
+    const Dib good = Pattern(4, 4);
+    const QByteArray valid = good.ToBmpData();
+    struct Case {
+        const char* name;
+        int offset;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"huge width and height", 18, 100000},
+        {"pixels past the end", 10, 100000},
+        {"negative width", 18, uint32_t(-4)},
+        {"compressed", 30, 1},
+        {"header size too small", 14, 8},
+    };
+    for (const Case& c : cases) {
+        QByteArray bad = valid;
+        PutLe32(bad, c.offset, c.value);
+        if (c.offset == 18 && c.value == 100000) PutLe32(bad, 22, 100000);
+        Dib d;
+        EXPECT_FALSE(d.LoadBmpData(bad)) << c.name;
+        EXPECT_TRUE(d.IsEmpty()) << c.name;
+    }
+    Dib d;
+    EXPECT_FALSE(d.LoadBmpData(valid.left(60))) << "truncated";
+    EXPECT_FALSE(d.LoadBmpData("BM")) << "header only";
+}
+
+TEST(Dib, SizeLimitAndClippedCopies)
+{
+    Dib huge;
+    EXPECT_FALSE(huge.SetSize(100000, 100000));
+    EXPECT_TRUE(huge.IsEmpty());
+
+    Dib target(4, 4);
+    target.Fill(9, 9, 9);
+    const Dib source = Pattern(4, 4);
+    target.CopyRect(source, 2, 2, 10, 10, -1, 0);  // clipped on every side
+    EXPECT_EQ(target.Row(0)[0], source.Row(2)[9]);  // source pixel (3, 2)
+    EXPECT_EQ(target.Row(3)[0], 9);
+
+    Dib ored(1, 1), anded(1, 1);
+    ored.Fill(0x0F, 0x0F, 0x0F);
+    anded.Fill(0x0F, 0x0F, 0x0F);
+    Dib mask(1, 1);
+    mask.Fill(0xF0, 0x3C, 0xFF);
+    ored.CopyRect(mask, 0, 0, 1, 1, 0, 0, Dib::CopyMode::Or);
+    anded.CopyRect(mask, 0, 0, 1, 1, 0, 0, Dib::CopyMode::And);
+    EXPECT_EQ(ored.Row(0)[2], 0xFF);
+    EXPECT_EQ(anded.Row(0)[1], 0x0C);
+}
+
+TEST(Dib, StretchDoublesEachPixel)
+{
+    const Dib source = Pattern(2, 2);
+    Dib target(4, 4);
+    target.StretchFrom(source, 0, 0, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(0, memcmp(target.Row(y) + 3 * x, source.Row(y / 2) + 3 * (x / 2), 3));
+}
