@@ -201,3 +201,14 @@ TEST(JpegCodec, RefusesHugeHeadersBeforeAllocating)
     EXPECT_TRUE(error.contains("too large", Qt::CaseInsensitive)) << error.toStdString();
     EXPECT_FALSE(JpegCodec::DecodeData(huge, decoded, 4, true, &error));
 }
+
+TEST(JpegCodec, ReusedBitmapOfTheSameSizeHoldsOnlyTheNewPhoto)
+{
+    const QByteArray first = JpegCodec::Encode(SyntheticPhoto(96, 64, 1), 90);
+    const QByteArray second = JpegCodec::Encode(SyntheticPhoto(96, 64, 2), 90);
+    Dib fresh, reused;
+    ASSERT_TRUE(JpegCodec::DecodeData(second, fresh));
+    ASSERT_TRUE(JpegCodec::DecodeData(first, reused));
+    ASSERT_TRUE(JpegCodec::DecodeData(second, reused));
+    EXPECT_TRUE(reused == fresh);
+}
