@@ -3,6 +3,7 @@
 #include "app/ViewerState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 ColourParams MakeColourParams(int brightness, int contrast, int effect)
@@ -28,40 +29,7 @@ int contrastAndBrightness(int channel, const ColourParams& params)
     return channel + params.Brightness;
 }
 
-// Moves the excess of one channel over 255 onto the other two, so the hue
-// keeps its channel differences instead of washing out.
-inline void spillOver(int& over, int& a, int& b)
-{
-    if (over > 255) {
-        const int excess = over - 255;
-        a = std::min(a - excess, 255);
-        b = std::min(b - excess, 255);
-        over = 255;
-    }
-}
-
 }  // namespace
-
-void FinishPixel(int red, int green, int blue, int effect, uint8_t* bgrOut)
-{
-    spillOver(red, green, blue);
-    spillOver(green, red, blue);
-    spillOver(blue, red, green);
-    red = std::max(red, 0);
-    green = std::max(green, 0);
-    blue = std::max(blue, 0);
-    if (effect == EffectSepia) {
-        const int grey = (red + green + blue) / 3;
-        red = grey;
-        green = grey - grey / 4;
-        blue = grey / 2;
-    } else if (effect == EffectMono) {
-        red = green = blue = (red + green + blue) / 3;
-    }
-    bgrOut[0] = uint8_t(blue);
-    bgrOut[1] = uint8_t(green);
-    bgrOut[2] = uint8_t(red);
-}
 
 void AdjustColour(int& red, int& green, int& blue, const ColourParams& params)
 {
@@ -119,23 +87,40 @@ int SharpnessDarkening(int level, int edgeContrast)
 
 namespace {
 
-inline uint8_t riseOver(uint8_t neighbour, uint8_t pixel)
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+inline Bytes16 load16(const uint8_t* p)
 {
-    return neighbour > pixel ? uint8_t(neighbour - pixel) : 0;
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
+inline Bytes16 max16(Bytes16 a, Bytes16 b) { return a > b ? a : b; }
+
 // Per byte of a row: the largest rise of the same channel in any of the four
-// neighbours. Separate simple loops so each one vectorises.
+// neighbours (0 when none is brighter). A missing neighbour row is passed as
+// the row itself, which never rises.
 void largestRises(const uint8_t* up, const uint8_t* row, const uint8_t* down, int bytes,
                   uint8_t* rise)
 {
-    std::fill(rise, rise + bytes, 0);
-    if (up)
-        for (int i = 0; i < bytes; ++i) rise[i] = std::max(rise[i], riseOver(up[i], row[i]));
-    if (down)
-        for (int i = 0; i < bytes; ++i) rise[i] = std::max(rise[i], riseOver(down[i], row[i]));
-    for (int i = 0; i + 3 < bytes; ++i) rise[i] = std::max(rise[i], riseOver(row[i + 3], row[i]));
-    for (int i = 3; i < bytes; ++i) rise[i] = std::max(rise[i], riseOver(row[i - 3], row[i]));
+    auto one = [&](int i) {
+        uint8_t m = std::max({up[i], down[i], row[i]});
+        if (i >= 3) m = std::max(m, row[i - 3]);
+        if (i + 3 < bytes) m = std::max(m, row[i + 3]);
+        rise[i] = uint8_t(m - row[i]);
+    };
+    int i = 0;
+    for (; i < std::min(3, bytes); ++i) one(i);
+    // The middle of the row has both side neighbours: 16 bytes at a time.
+    for (; i + 16 + 3 <= bytes; i += 16) {
+        const Bytes16 p = load16(row + i);
+        const Bytes16 m = max16(max16(load16(up + i), load16(down + i)),
+                                max16(load16(row + i - 3), load16(row + i + 3)));
+        const Bytes16 r = max16(m, p) - p;
+        std::memcpy(rise + i, &r, sizeof r);
+    }
+    for (; i < bytes; ++i) one(i);
 }
 
 // Darkens one pixel by d, lifting all channels together if one went negative.
@@ -175,7 +160,8 @@ void ApplySharpness(Dib& target, int left, int top, int width, int height, int l
         uint8_t* row = target.Row(y) + x0 * 3;
         std::copy(row, row + bytes, current.data());
         const uint8_t* down = y + 1 < y1 ? target.Row(y + 1) + x0 * 3 : nullptr;
-        largestRises(y > y0 ? above.data() : nullptr, current.data(), down, bytes, rise.data());
+        largestRises(y > y0 ? above.data() : current.data(), current.data(), down ? down : current.data(),
+                     bytes, rise.data());
         for (int x = 0; x < pixels; ++x) {
             const uint8_t* r = rise.data() + x * 3;
             const int D = std::max({r[0], r[1], r[2]});

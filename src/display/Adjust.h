@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -39,8 +40,6 @@ struct ChannelTable {
 
 // AdjustColour over `count` B,G,R pixels in place; pure black stays black.
 void AdjustPixels(uint8_t* bgr, int count, const ChannelTable& table);
-// The overflow, clamp and effect steps on channels already through the table.
-void FinishPixel(int red, int green, int blue, int effect, uint8_t* bgrOut);
 
 // Effective settings of the displayed photo.
 int EffectiveEffect(const ViewerState& state);
@@ -58,3 +57,39 @@ int SharpnessDarkening(int level, int edgeContrast);
 // The texts of the settings.
 QString EffectName(int effect);
 QString SharpnessName(int level);
+
+// Moves the excess of one channel over 255 onto the other two, so the hue
+// keeps its channel differences instead of washing out.
+inline void SpillOver(int& over, int& a, int& b)
+{
+    if (over > 255) {
+        const int excess = over - 255;
+        a = std::min(a - excess, 255);
+        b = std::min(b - excess, 255);
+        over = 255;
+    }
+}
+
+// The overflow, clamp and effect steps on channels already through the
+// table; inline because the renderers call it for every pixel.
+inline void FinishPixel(int red, int green, int blue, int effect, uint8_t* bgrOut)
+{
+    SpillOver(red, green, blue);
+    SpillOver(green, red, blue);
+    SpillOver(blue, red, green);
+    red = std::max(red, 0);
+    green = std::max(green, 0);
+    blue = std::max(blue, 0);
+    if (effect == EffectSepia) {
+        const int grey = (red + green + blue) / 3;
+        red = grey;
+        green = grey - grey / 4;
+        blue = grey / 2;
+    } else if (effect == EffectMono) {
+        red = green = blue = (red + green + blue) / 3;
+    }
+    bgrOut[0] = uint8_t(blue);
+    bgrOut[1] = uint8_t(green);
+    bgrOut[2] = uint8_t(red);
+}
+

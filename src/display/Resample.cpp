@@ -69,22 +69,42 @@ private:
     std::vector<uint8_t> average_;
 };
 
-// Adds the listed source rows over a byte span. Two rows per pass halve the
-// traffic on the accumulator; the loops are plain so they vectorise.
-template <typename Acc>
-void sumRows(const Dib& source, const int* rows, int count, int byteStart, int bytes, Acc* acc)
+// Adds the listed source rows over a byte span (32-bit sums: huge boxes only).
+void sumRows(const Dib& source, const int* rows, int count, int byteStart, int bytes,
+             uint32_t* acc)
 {
-    const uint8_t* first = source.Row(rows[0]) + byteStart;
-    for (int i = 0; i < bytes; ++i) acc[i] = first[i];
-    int j = 1;
-    for (; j + 1 < count; j += 2) {
-        const uint8_t* __restrict a = source.Row(rows[j]) + byteStart;
-        const uint8_t* __restrict b = source.Row(rows[j + 1]) + byteStart;
-        for (int i = 0; i < bytes; ++i) acc[i] += Acc(a[i] + b[i]);
+    std::fill(acc, acc + bytes, 0);
+    for (int j = 0; j < count; ++j) {
+        const uint8_t* row = source.Row(rows[j]) + byteStart;
+        for (int i = 0; i < bytes; ++i) acc[i] += row[i];
     }
-    if (j < count) {
-        const uint8_t* __restrict a = source.Row(rows[j]) + byteStart;
-        for (int i = 0; i < bytes; ++i) acc[i] += a[i];
+}
+
+// The same with 16-bit sums, 16 bytes at a time: each chunk of the span is
+// summed over all rows in registers and stored once.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Words16 __attribute__((vector_size(32)));
+
+void sumRows(const Dib& source, const int* rows, int count, int byteStart, int bytes,
+             uint16_t* acc)
+{
+    constexpr int MaxRows = 257;
+    const uint8_t* row[MaxRows];
+    for (int j = 0; j < count; ++j) row[j] = source.Row(rows[j]) + byteStart;
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        Words16 sum{};
+        for (int j = 0; j < count; ++j) {
+            Bytes16 v;
+            std::memcpy(&v, row[j] + i, sizeof v);
+            sum += __builtin_convertvector(v, Words16);
+        }
+        std::memcpy(acc + i, &sum, sizeof sum);
+    }
+    for (; i < bytes; ++i) {
+        uint16_t sum = 0;
+        for (int j = 0; j < count; ++j) sum += row[j][i];
+        acc[i] = sum;
     }
 }
 

@@ -1,0 +1,128 @@
+// The fitted view of a 24-megapixel photo against libjpeg's plain decode of
+// the same file, measured alternately in one run (medians):
+//   (a) libjpeg plain full-size decode (the baseline)
+//   (b) JpegCodec::Decode + RenderView, high quality, chrome, sharpness 12
+//   (c) JpegCodec::Decode + RenderView, fast mode
+//   (d) RenderView alone (quality switch or effect change), high quality
+//   (e) RenderView alone, fast mode
+//   (f) JpegCodec::Decode alone (so b - f is the render right after a decode)
+// Targets: b <= 1.25 a, c <= 1.10 a, d <= 0.25 a.
+//
+//   render_bench [width height rounds]   (default 6000 4000 7)
+
+#include "app/ViewerState.h"
+#include "display/JpegCodec.h"
+#include "display/Render.h"
+#include "support/PhotoFixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg's defaults (RGB, accurate DCT, smooth upsampling) into one buffer.
+bool plainLibjpegDecode(const char* path, std::vector<unsigned char>& pixels)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
+    pixels.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    if (!JpegCodec::EncodeToFile(path, SyntheticPhoto(width, height), 90)) {
+        std::fprintf(stderr, "could not write the test photo\n");
+        return 1;
+    }
+    std::printf("photo: %d x %d, quality 90, %lld bytes; view 800 x 600\n", width, height,
+                static_cast<long long>(QFile(path).size()));
+    const QByteArray native = QFile::encodeName(path);
+
+    ViewerState state;
+    DisplayState display;
+    Dib view(800, 600);
+    state.DisplayedPhoto = "photo.jpg";
+    state.GlobalSharpness = 12;
+    state.GlobalEffect = 1;  // chrome
+    std::vector<unsigned char> plainPixels;
+
+    auto decode = [&] {
+        if (!JpegCodec::Decode(path, state.SourceImage)) std::exit(1);
+    };
+    auto renderIn = [&](int quality) {
+        state.QualityMode = quality;
+        RenderView(state, display, view);
+    };
+    std::vector<double> a, b, c, d, e, f;
+    // Warm-up, then alternate so that drift on the shared machine hits all alike.
+    plainLibjpegDecode(native.constData(), plainPixels);
+    decode();
+    renderIn(0);
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(timeMs([&] { plainLibjpegDecode(native.constData(), plainPixels); }));
+        b.push_back(timeMs([&] { decode(); renderIn(0); }));
+        c.push_back(timeMs([&] { decode(); renderIn(1); }));
+        d.push_back(timeMs([&] { renderIn(0); }));
+        e.push_back(timeMs([&] { renderIn(1); }));
+        f.push_back(timeMs([&] { decode(); }));
+    }
+    const double base = median(a);
+    auto line = [&](const char* name, const std::vector<double>& t, const char* target) {
+        std::printf("  %-46s %7.1f ms  ratio %5.3f  %s\n", name, median(t), median(t) / base, target);
+    };
+    std::printf("medians of %d rounds\n", rounds);
+    line("(a) libjpeg plain decode", a, "");
+    line("(b) decode + render high quality, chrome, sharp", b, "(target <= 1.25)");
+    line("(c) decode + render fast", c, "(target <= 1.10)");
+    line("(d) re-render high quality, chrome, sharp", d, "(target <= 0.25)");
+    line("(e) re-render fast", e, "");
+    line("(f) JpegCodec::Decode alone", f, "");
+    return 0;
+}
