@@ -43,7 +43,7 @@ void AdjustColour(int& red, int& green, int& blue, const ColourParams& params)
 
 ChannelTable::ChannelTable(const ColourParams& params) : Effect(params.Effect)
 {
-    for (int c = 0; c < 256; ++c) Level[c] = int16_t(contrastAndBrightness(c, params));
+    for (int c = 0; c < 256; ++c) Level[c] = contrastAndBrightness(c, params);
 }
 
 void AdjustPixels(uint8_t* bgr, int count, const ChannelTable& table)

@@ -34,7 +34,7 @@ void AdjustColour(int& red, int& green, int& blue, const ColourParams& params);
 // The per-channel part of AdjustColour (contrast then brightness) as a table.
 struct ChannelTable {
     explicit ChannelTable(const ColourParams& params);
-    std::array<int16_t, 256> Level;
+    std::array<int, 256> Level;
     int Effect;
 };
 

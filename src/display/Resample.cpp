@@ -184,7 +184,11 @@ void RenderFitted(const Dib& source, int rotation, const FitGeometry& fit, bool 
 {
     if (source.IsEmpty() || frame.IsEmpty()) return;
     const bool doubled = !nearest && fit.Doubled();
-    const int box = nearest ? 1 : doubled ? int(std::ceil(fit.Factor * 2)) : fit.Box;
+    // A box side above 4096 (a photo thousands of times the view) is cut
+    // there: the 32-bit sums of box x box pixels stay exact and the sample
+    // lists stay small.
+    constexpr int MaxBox = 4096;
+    const int box = std::min(nearest ? 1 : doubled ? int(std::ceil(fit.Factor * 2)) : fit.Box, MaxBox);
     const bool turned = rotation == 1 || rotation == 255;
     const bool flipX = rotation == 2 || rotation == 1;   // view x runs against the source
     const bool flipY = rotation == 2 || rotation == 255; // view y runs against the source

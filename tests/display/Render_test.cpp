@@ -261,6 +261,31 @@ TEST_F(RenderFixture, TinyAndPanoramaPhotos)
     EXPECT_EQ(PixelAt(target, 799, 350), Grey(0));
 }
 
+TEST_F(RenderFixture, NothingDecodedOrNoAreaStaysBlack)
+{
+    target.SetSize(4, 4);
+    target.Fill(9, 9, 9);
+    const RenderResult r = render(4, 4);  // SourceImage empty
+    EXPECT_EQ(PixelAt(target, 1, 1), Grey(0));
+    EXPECT_EQ(r.SizeLbl, QString("0x0"));
+    state.SourceImage.SetSize(2, 2);
+    render(0, 0);
+    EXPECT_TRUE(state.FrameImage.IsEmpty());
+}
+
+TEST_F(RenderFixture, PhotoFarLargerThanTheView)
+{
+    // 20000 x 2 into a 4 x 4 view: box 5000 is cut to 4096 samples, still
+    // an exact average of a uniform photo and no overflow of the sums.
+    state.SourceImage.SetSize(20000, 2);
+    state.SourceImage.Fill(255, 255, 255);
+    render(4, 4);
+    EXPECT_EQ(display.FitTop, 2);  // the photo rounds to no height: one row at the middle
+    EXPECT_EQ(PixelAt(target, 0, 2), Grey(255));
+    EXPECT_EQ(PixelAt(target, 3, 2), Grey(255));
+    EXPECT_EQ(PixelAt(target, 0, 3), Grey(0));
+}
+
 TEST_F(RenderFixture, HistogramFollowsModeAndSetting)
 {
     state.SourceImage.SetSize(4, 4);
