@@ -4,6 +4,7 @@
 // and routes menus, buttons, keys and mouse events to the subsystems.
 
 #include "app/ViewerState.h"
+#include "display/DisplayState.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
@@ -28,6 +29,14 @@ public:
     ~TMainForm() override;
 
     ViewerState State;
+    DisplayState Display;
+
+    // Showing photos.
+    void OpenPhoto(int index, int direction);
+    void ShowReadError(int index, bool withMessage);
+    void RenderCurrent();
+    void DrawHistogramNow();
+    void ClearHistogramNow();
 
     // Settings file and the mode labels.
     QString SettingsPath() const;
@@ -123,6 +132,12 @@ private:
     // Menu commands available so far.
     void SizeMenuClick(int windowSizeMode);
     void ConnectMenuCommands();
+    void ConnectDisplayCommands();
+    void ApplySortResult(const struct SortCommandResult& result);
+    void ApplyModeResult(const struct ModeCommandResult& result);
+    void ApplyAdjustResult(const struct AdjustCommandResult& result);
+    void ShowFileNameLabels(const QString& name);
+    void HandleMissingBasePhoto(int index, const QString& kvoPath);
 
     QHash<QString, QAction*> menuItems_;
     THelpForm* helpForm_ = nullptr;

@@ -94,6 +94,7 @@ TMainForm::TMainForm(const QStringList& arguments)
         State.FolderPositions[n] = 1;
     }
     ConnectMenuCommands();
+    ConnectDisplayCommands();
     qApp->installEventFilter(this);
 }
 

@@ -200,18 +200,3 @@ void TMainForm::closeEvent(QCloseEvent* event)
     helpForm_->close();
     event->accept();
 }
-
-void TMainForm::RedrawDisplayedPhoto()
-{
-    // Nothing is displayed until photos can be opened.
-}
-
-void TMainForm::OpenStartupPhoto(const QString&)
-{
-    // Opening a photo by its path comes with the photo view.
-}
-
-void TMainForm::ShowFirstPhotoFolder()
-{
-    RefreshFolderLabels();
-}
