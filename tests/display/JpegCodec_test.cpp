@@ -212,3 +212,24 @@ TEST(JpegCodec, ReusedBitmapOfTheSameSizeHoldsOnlyTheNewPhoto)
     ASSERT_TRUE(JpegCodec::DecodeData(second, reused));
     EXPECT_TRUE(reused == fresh);
 }
+
+TEST(JpegCodec, RandomlyDamagedFilesNeverCrash)
+{
+    const QByteArray good = JpegCodec::Encode(SyntheticPhoto(64, 48), 80, ExifBuilder::Camera().App1Payload());
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = good;
+        for (int i = 0; i < 1 + round % 8; ++i) damaged[next() % damaged.size()] = char(next() >> 24);
+        if (round % 5 == 0) damaged.truncate(next() % damaged.size());
+        Dib out;
+        QString error;
+        if (!JpegCodec::DecodeData(damaged, out, 1 << (round % 3), round % 2, &error)) {
+            ++failures;
+            EXPECT_TRUE(out.IsEmpty());
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+    EXPECT_GT(failures, 0);
+}

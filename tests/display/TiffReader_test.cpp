@@ -190,3 +190,21 @@ TEST(TiffReader, HostileHeadersAreReadErrors)
     Dib dib;
     EXPECT_EQ(TiffReader::Read(QStringLiteral("/nonexistent/x.tif"), dib), TiffReader::Result::Damaged);
 }
+
+TEST(TiffReader, RandomlyDamagedHeadersNeverCrash)
+{
+    TiffSpec spec;
+    spec.strips = 3;
+    spec.offsetType = 3;
+    const QByteArray good = spec.Build();
+    uint32_t state = 777;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    for (int round = 0; round < 500; ++round) {
+        QByteArray damaged = good;
+        // Damage the header and the IFD, where the sizes and offsets are.
+        for (int i = 0; i < 1 + round % 4; ++i) damaged[next() % 80] = char(next() >> 24);
+        Dib out;
+        const TiffReader::Result result = TiffReader::ReadData(damaged, out);
+        EXPECT_EQ(result == TiffReader::Result::Decoded, !out.IsEmpty());
+    }
+}
