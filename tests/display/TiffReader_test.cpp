@@ -12,7 +12,7 @@ uint8_t Blue(int x, int y) { return uint8_t(x * 7 + y * 3 + 3); }
 
 // Writes a small uncompressed RGB TIFF: header, the IFD at offset 8, the
 // strip offset array (when it does not fit inline), then the strips.
-struct TiffSpec {
+struct TiffLayout {
     bool intel = true;
     uint32_t width = 4, height = 6;
     uint32_t strips = 1;
@@ -100,52 +100,52 @@ TEST(TiffReader, ReadsEveryStripLayoutInBothByteOrders)
         {false, 4, 1}, {false, 4, 2}, {false, 3, 2}, {false, 3, 6},
     };
     for (const Case& c : cases) {
-        TiffSpec spec;
-        spec.intel = c.intel;
-        spec.offsetType = c.type;
-        spec.strips = c.strips;
+        TiffLayout layout;
+        layout.intel = c.intel;
+        layout.offsetType = c.type;
+        layout.strips = c.strips;
         Dib dib;
         SCOPED_TRACE(testing::Message() << "intel " << c.intel << " type " << c.type << " strips " << c.strips);
-        ASSERT_EQ(TiffReader::ReadData(spec.Build(), dib), TiffReader::Result::Decoded);
+        ASSERT_EQ(TiffReader::ReadData(layout.Build(), dib), TiffReader::Result::Decoded);
         ExpectPicture(dib, 4, 6, 6);
     }
 }
 
 TEST(TiffReader, TakesTheFirstIfdAtOffsetEightWhateverTheHeaderSays)
 {
-    TiffSpec spec;
-    spec.headerIfdOffset = 0xFFFFFF00;
+    TiffLayout layout;
+    layout.headerIfdOffset = 0xFFFFFF00;
     Dib dib;
-    ASSERT_EQ(TiffReader::ReadData(spec.Build(), dib), TiffReader::Result::Decoded);
+    ASSERT_EQ(TiffReader::ReadData(layout.Build(), dib), TiffReader::Result::Decoded);
     ExpectPicture(dib, 4, 6, 6);
 }
 
 TEST(TiffReader, HeightNotAMultipleOfTheStripsLeavesTheLastRowsBlack)
 {
-    TiffSpec spec;
-    spec.height = 7;
-    spec.strips = 3;  // two rows per strip: row 6 is never read
+    TiffLayout layout;
+    layout.height = 7;
+    layout.strips = 3;  // two rows per strip: row 6 is never read
     TempFolder dir;
     Dib dib;
-    ASSERT_EQ(TiffReader::Read(dir.write("odd.tif", spec.Build()), dib), TiffReader::Result::Decoded);
+    ASSERT_EQ(TiffReader::Read(dir.write("odd.tif", layout.Build()), dib), TiffReader::Result::Decoded);
     ExpectPicture(dib, 4, 7, 6);
 }
 
 TEST(TiffReader, RefusesCompressedFilesAndReportsMissingStrips)
 {
-    TiffSpec compressed;
+    TiffLayout compressed;
     compressed.compression = 5;
     Dib dib(3, 3);
     EXPECT_EQ(TiffReader::ReadData(compressed.Build(), dib), TiffReader::Result::Compressed);
     EXPECT_TRUE(dib.IsEmpty());
-    TiffSpec stripless;
+    TiffLayout stripless;
     stripless.withStrips = false;
     EXPECT_EQ(TiffReader::ReadData(stripless.Build(), dib), TiffReader::Result::NoStrips);
 }
 
 TEST(TiffReader, HostileHeadersAreReadErrors)
 {
-    const QByteArray good = TiffSpec().Build();
+    const QByteArray good = TiffLayout().Build();
     // Entry layout: IFD at 8, entries from 10; 256 is entry 0, 257 entry 1, 273 entry 4.
     const int widthValue = 10 + 0 * 12 + 8, heightValue = 10 + 1 * 12 + 8;
     const int stripCount = 10 + 4 * 12 + 4, stripValue = 10 + 4 * 12 + 8;
@@ -193,10 +193,10 @@ TEST(TiffReader, HostileHeadersAreReadErrors)
 
 TEST(TiffReader, RandomlyDamagedHeadersNeverCrash)
 {
-    TiffSpec spec;
-    spec.strips = 3;
-    spec.offsetType = 3;
-    const QByteArray good = spec.Build();
+    TiffLayout layout;
+    layout.strips = 3;
+    layout.offsetType = 3;
+    const QByteArray good = layout.Build();
     uint32_t state = 777;
     auto next = [&state] { return state = state * 1103515245u + 12345u; };
     for (int round = 0; round < 500; ++round) {
