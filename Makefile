@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build samples run test bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -13,8 +13,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/Kuvolia $(ARGS)
+# Sample photos made by the project itself (landscapes with camera Exif data,
+# a sub-folder and one companion .kvo file).
+samples: build
+	test -d samples || $(BUILD)/make_samples samples
+
+# Starts on the sample folder unless ARGS names a photo.
+run: build samples
+	$(BUILD)/Kuvolia $(if $(ARGS),$(ARGS),samples/IMG_0001.JPG)
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
