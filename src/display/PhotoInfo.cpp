@@ -1,0 +1,95 @@
+#include "display/PhotoInfo.h"
+
+#include "display/ExifReader.h"
+#include "display/ExifSource.h"
+#include "display/ExifTexts.h"
+#include "folders/ExtensionList.h"
+
+namespace {
+
+enum class ExifKind { None, Jpeg, Tiff };
+
+ExifKind kindOf(const QString& fileName)
+{
+    const QString ext = ExtensionList::PhotoExtension(fileName.section(u'/', -1));
+    if (ext == u".jpg" || ext == u".jpe" || ext == u".jpeg") return ExifKind::Jpeg;
+    if (ext == u".tif" || ext == u".tiff") return ExifKind::Tiff;
+    return ExifKind::None;
+}
+
+// The TIFF header of a JPEG starts 12 bytes in, but only when an Exif APP1
+// segment directly follows the start marker (a JFIF file's later Exif
+// segment is not looked for). -1 = no Exif here; false = read error.
+bool locateJpegExif(const ExifSource& file, qint64& base, int& blockLength)
+{
+    char start[12];
+    if (!file.Read(0, 12, start)) return false;
+    const bool app1First = quint8(start[2]) == 0xFF && quint8(start[3]) == 0xE1;
+    const bool exifHeader = QByteArrayView(start + 6, 6) == QByteArrayView("Exif\0\0", 6);
+    base = app1First && exifHeader ? 12 : -1;
+    blockLength = base < 0 ? 0 : quint8(start[4]) << 8 | quint8(start[5]);
+    return true;
+}
+
+void takeTags(const ExifTags& tags, PhotoInfo& info)
+{
+    info.HasShootingDate = tags.HasDate;
+    info.HidukeLbl = tags.Date;
+    info.TimeLbl = tags.Time;
+    info.CameraLbl = info.CameraHint = tags.Model + tags.Firmware;
+    if (tags.HasMake) info.MakerLbl = info.MakerHint = u'(' + tags.Maker + u')';
+    info.SatsueiLbl = tags.Aperture + tags.Exposure + tags.Iso;
+    info.StrobeLbl = tags.Flash;
+    info.SatsueiLbl2 = tags.Bias + tags.FocalLength + tags.Sharpness;
+    info.Export.ExifOrientationPos = tags.OrientationPos;
+    info.Export.ExifWidthPos = tags.WidthPos;
+    info.Export.ExifHeightPos = tags.HeightPos;
+}
+
+PhotoInfo unreadable(PhotoInfo info)
+{
+    PhotoInfo result;
+    result.FileSizeLbl = info.FileSizeLbl;
+    result.Unreadable = true;
+    return result;
+}
+
+}  // namespace
+
+PhotoInfo ReadPhotoInfoFrom(const ExifSource& file, const QString& fileName)
+{
+    PhotoInfo info;
+    info.FileSizeLbl = ExifTexts::FileSizeText(file.Size());
+    qint64 base = -1;
+    switch (kindOf(fileName)) {
+    case ExifKind::None:
+        return info;
+    case ExifKind::Tiff:
+        base = 0;
+        break;
+    case ExifKind::Jpeg:
+        if (!locateJpegExif(file, base, info.Export.ExifBlockLength)) return unreadable(info);
+        if (base < 0) return info;
+        break;
+    }
+    ExifTags tags;
+    if (!ExifReader::ReadTags(file, base, tags)) return unreadable(info);
+    takeTags(tags, info);
+    return info;
+}
+
+PhotoInfo ReadPhotoInfo(const QString& photoPath)
+{
+    const FileExifSource file(photoPath);
+    if (!file.IsOpen()) {
+        PhotoInfo info;
+        info.Unreadable = true;
+        return info;
+    }
+    return ReadPhotoInfoFrom(file, photoPath);
+}
+
+PhotoInfo ReadPhotoInfoData(QByteArrayView fileBytes, const QString& fileName)
+{
+    return ReadPhotoInfoFrom(MemoryExifSource(fileBytes), fileName);
+}
