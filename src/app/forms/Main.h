@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class DibView;
@@ -92,6 +93,32 @@ public:
     QWidget* SideBouPnl = nullptr;
     QPushButton* DummyBtn = nullptr;
 
+    // Thumbnail strip
+    void DrawStrip(int direction, bool refresh);
+    void NextPhoto(bool shift, bool keepCursor);
+    void PreviousPhoto(bool shift, bool keepCursor);
+    void ScrollStripForward(int step);
+    void ScrollStripBack(int step);
+    void StripToFirst();
+    void StripToLast();
+    void HighlightCell(int cell);
+    void ClearHighlight();
+    void TrackHover();
+    void OpenCell(int cell);
+    int HoverCell = 0;
+    QWidget* HoverControl = nullptr;
+    int DragCell = 0;
+    bool ThumbDragging = false;
+    bool SkipNextCellMove = false;
+
+    // Input handling
+    void HandleWheel(QWheelEvent* event);
+    void DispatchKey(int key, Qt::KeyboardModifiers modifiers);
+    void NextFolderCommand();
+    void PreviousFolderCommand();
+    void RefreshThumbnailCommand();
+    void RefreshFolderThumbnailsCommand();
+
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -102,6 +129,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void CreateProgramFolders();
@@ -133,6 +161,12 @@ private:
     void SizeMenuClick(int windowSizeMode);
     void ConnectMenuCommands();
     void ConnectDisplayCommands();
+    void ConnectStripCommands();
+    void StartStripRepeat(QPushButton* button, int direction, std::function<bool()> step);
+    void CellMouseEvent(int cell, QMouseEvent* event);
+    QPoint cellPressPos_;
+    class QTimer* repeatTimer_ = nullptr;
+    std::function<bool()> repeatStep_;
     void ApplySortResult(const struct SortCommandResult& result);
     void ApplyModeResult(const struct ModeCommandResult& result);
     void ApplyAdjustResult(const struct AdjustCommandResult& result);

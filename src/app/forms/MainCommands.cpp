@@ -4,10 +4,15 @@
 #include "app/forms/Main.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolders.h"
+#include "display/AdjustCommands.h"
+#include "display/Render.h"
 #include "platform/forms/DibView.h"
+#include "platform/forms/InputDiscard.h"
+#include "thumbnails/ThumbnailCommands.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QUrl>
 
@@ -49,6 +54,9 @@ void TMainForm::ConnectMenuCommands()
     on("Size640Menu", [this] { SizeMenuClick(2); });
     on("Size800Menu", [this] { SizeMenuClick(3); });
     on("Size1024Menu", [this] { SizeMenuClick(8); });
+    on("ThumbnailMenu", [this] { RefreshThumbnailCommand(); });
+    on("N26", [this] { RefreshFolderThumbnailsCommand(); });
+    on("AllThumbnailMenu", [this] { RefreshFolderThumbnailsCommand(); });
     connect(ViewImg, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ViewImgPop->popup(ViewImg->mapToGlobal(at)); });
 }
@@ -91,23 +99,115 @@ void TMainForm::SizeMenuClick(int windowSizeMode)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The main window sees every key before its controls do.
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            keyPressEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The main window sees every key before its controls do.
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::Wheel:
+        HandleWheel(static_cast<QWheelEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        // Moving over anything but the strip's cells takes the hover away.
+        if (State.CommandsEnabled && widget != NameImg && !ThumbPnl->isAncestorOf(widget)) ClearHighlight();
+        return false;
+    default: return QMainWindow::eventFilter(watched, event);
     }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    if (!State.CommandsEnabled) return;
-    switch (event->key()) {
+    if (State.CommandsEnabled) DispatchKey(event->key(), event->modifiers());
+    // Keys that repeated while the command ran are dropped, not queued.
+    DiscardPendingInput();
+}
+
+void TMainForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool plain = !shift && !ctrl;
+    const bool leftToRight = State.StripDirection != -1;
+    auto needsPhoto = [this](const QStringList& lines) {
+        if (State.PhotoDisplayed()) return true;
+        ShowMessageLines(lines);
+        return false;
+    };
+    switch (key) {
+    case Qt::Key_X: NextPhoto(shift, false); break;
+    case Qt::Key_Z: PreviousPhoto(shift, false); break;
+    case Qt::Key_Up:
+        if (shift || ctrl) PreviousFolderCommand();
+        else if (leftToRight) NextPhoto(shift, false);
+        else PreviousPhoto(shift, false);
+        break;
+    case Qt::Key_Down:
+        if (shift || ctrl) NextFolderCommand();
+        break;
+    case Qt::Key_M:
+        ClearHighlight();
+        ApplyModeResult(ToggleWideMode(State));
+        break;
+    case Qt::Key_A: ClearHighlight(); ScrollStripBack(8); break;
+    case Qt::Key_S: ClearHighlight(); ScrollStripForward(8); break;
+    case Qt::Key_F: ClearHighlight(); ScrollStripBack(1); break;
+    case Qt::Key_G: ClearHighlight(); ScrollStripForward(1); break;
+    case Qt::Key_Left:
+        ClearHighlight();
+        if (ctrl) StripToFirst();
+        else if (shift) ScrollStripBack(8);
+        else ScrollStripBack(1);
+        break;
+    case Qt::Key_Right:
+        ClearHighlight();
+        if (ctrl) StripToLast();
+        else if (shift) ScrollStripForward(8);
+        else ScrollStripForward(1);
+        break;
+    case Qt::Key_Q: StripToFirst(); break;
+    case Qt::Key_W: StripToLast(); break;
+    case Qt::Key_E: PreviousFolderCommand(); break;
+    case Qt::Key_D:
+        if (!ctrl) NextFolderCommand();
+        break;
     case Qt::Key_F1: ShowHelpText(QStringLiteral("KeybordMenu")); break;
+    case Qt::Key_F5: RefreshThumbnailCommand(); break;
+    case Qt::Key_F12:
+        if (needsPhoto({QStringLiteral("『Ｆ12』キーは、写真の画質効果モードを"),
+                        QStringLiteral("切り替えるときに使います。")}))
+            ApplyAdjustResult(CycleGlobalEffect(State, false));
+        break;
     default: break;
     }
+    Q_UNUSED(plain);
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    HandleWheel(event);
+}
+
+void TMainForm::HandleWheel(QWheelEvent* event)
+{
+    if (State.CommandsEnabled) {
+        const QPoint at = Client->mapFromGlobal(event->globalPosition().toPoint());
+        const bool towardsUser = event->angleDelta().y() <= 0;
+        if (ThumbPnl->geometry().contains(at)) {
+            ClearHighlight();
+            if (towardsUser) ScrollStripForward(1);
+            else ScrollStripBack(1);
+        } else if (SubFolderPnl->geometry().translated(FolderPnl->pos()).contains(at)) {
+            if (towardsUser) NextFolderCommand();
+            else PreviousFolderCommand();
+        } else if (ViewImg->geometry().contains(at)) {
+            const bool shift = event->modifiers() & Qt::ShiftModifier;
+            if (towardsUser) NextPhoto(shift, true);
+            else PreviousPhoto(shift, true);
+        }
+    }
+    DiscardPendingInput();
 }

@@ -95,6 +95,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     }
     ConnectMenuCommands();
     ConnectDisplayCommands();
+    ConnectStripCommands();
     qApp->installEventFilter(this);
 }
 

@@ -204,6 +204,7 @@ void TMainForm::OpenStartupPhoto(const QString& path)
     for (int i = 1; i <= State.PhotoCount; ++i) {
         if (State.PhotoList[i].Name.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
             State.CurrentPhoto = i;
+            DrawStrip(1, false);
             OpenPhoto(i, State.StripDirection);
             return;
         }
@@ -215,4 +216,5 @@ void TMainForm::ShowFirstPhotoFolder()
 {
     RefreshFolderLabels();
     BuildPhotoList(State);
+    DrawStrip(1, true);
 }
