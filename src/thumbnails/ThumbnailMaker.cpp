@@ -1,0 +1,269 @@
+#include "thumbnails/ThumbnailMaker.h"
+
+#include "app/ViewerState.h"
+#include "display/Adjust.h"
+#include "kvo/KvoFile.h"
+#include "kvo/KvoNames.h"
+#include "thumbnails/ThumbCachePaths.h"
+#include "thumbnails/ThumbnailDecode.h"
+#include "thumbnails/ThumbnailRender.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+ThumbnailServices& ThumbnailHooks()
+{
+    static ThumbnailServices services;
+    return services;
+}
+
+namespace {
+
+using ThumbCache::Height;
+using ThumbCache::Width;
+
+constexpr int DefaultSharpness = 12;
+// Wanted decode size of a plain thumbnail: four times the cell.
+constexpr int WantedWidth = 320, WantedHeight = 240;
+// The decoded photo is kept for the next thumbnail unless it is this big.
+constexpr int64_t KeptDecodePixels = 8'000'000;
+
+int nearest(double value) { return int(value + 0.5); }
+
+class BusyCursor {
+public:
+    explicit BusyCursor(bool show) : show_(show && ThumbnailHooks().SetBusyCursor)
+    {
+        if (show_) ThumbnailHooks().SetBusyCursor(true);
+    }
+    ~BusyCursor()
+    {
+        if (show_) ThumbnailHooks().SetBusyCursor(false);
+    }
+
+private:
+    bool show_;
+};
+
+// A photo read from an archive goes through a temporary copy, deleted on
+// every way out.
+class PhotoFile {
+public:
+    explicit PhotoFile(const QString& path) : path_(path)
+    {
+        if (QFileInfo::exists(path)) return;
+        const auto& extract = ThumbnailHooks().ExtractArchiveMember;
+        QString extracted, folder;
+        if (extract && extract(path, extracted, folder) && QFileInfo::exists(extracted)) {
+            path_ = extracted;
+            extractionFolder_ = folder;
+            fromArchive_ = true;
+        } else {
+            path_.clear();
+        }
+    }
+    ~PhotoFile()
+    {
+        if (extractionFolder_.isEmpty()) return;
+        if (ThumbnailHooks().DeleteTempTree) ThumbnailHooks().DeleteTempTree(extractionFolder_);
+        else QDir(extractionFolder_).removeRecursively();
+    }
+    PhotoFile(const PhotoFile&) = delete;
+    PhotoFile& operator=(const PhotoFile&) = delete;
+
+    bool Found() const { return !path_.isEmpty(); }
+    bool FromArchive() const { return fromArchive_; }
+    const QString& Path() const { return path_; }
+
+private:
+    QString path_, extractionFolder_;
+    bool fromArchive_ = false;
+};
+
+// How the thumbnail is drawn: a plain photo's remembered rotation, or what
+// its companion file stored.
+struct ThumbView {
+    uint8_t Rotation = 0;
+    bool Zoom = false;
+    ThumbZoom ZoomState;
+    int Brightness = 0, Contrast = 256;
+    int Sharpness = DefaultSharpness;
+    bool AdjustmentsOn() const { return Brightness != 0 || Contrast != 256; }
+};
+
+int companionSharpness(int stored, int globalSharpness)
+{
+    if (stored == 0) return globalSharpness;
+    if (stored >= 1 && stored <= 7) return 8;
+    return stored;
+}
+
+ThumbView companionView(const KvoState& kvo, const ThumbnailRequest& request)
+{
+    ThumbView view;
+    view.Rotation = kvo.Rotation;
+    view.Zoom = kvo.ZoomActive;
+    view.ZoomState.Ratio = kvo.ZoomRatio;
+    view.ZoomState.FocusX = kvo.ZoomFocusX;
+    view.ZoomState.FocusY = kvo.ZoomFocusY;
+    view.ZoomState.PixelLimit = request.ZoomPixelLimit;
+    view.Brightness = kvo.Brightness;
+    view.Contrast = kvo.Contrast;
+    view.Sharpness = companionSharpness(kvo.Sharpness, request.GlobalSharpness);
+    return view;
+}
+
+// The decoded photo of the thumbnail being made, reused from one to the next.
+Dib& decodeBuffer()
+{
+    static Dib buffer;
+    return buffer;
+}
+
+void releaseBigBuffer(Dib& buffer)
+{
+    if (int64_t(buffer.Width()) * buffer.Height() > KeptDecodePixels) buffer.Clear();
+}
+
+// A zoomed companion needs the photo as big as its zoom showed it.
+void wantedSize(const ThumbView& view, int& width, int& height)
+{
+    width = WantedWidth;
+    height = WantedHeight;
+    if (!view.Zoom) return;
+    const double ratio = std::clamp(view.ZoomState.Ratio, 0.0, 1e6);
+    width = nearest(ratio * WantedWidth);
+    height = nearest(ratio * WantedHeight);
+}
+
+// Focus positions are stored for the full-size photo.
+void scaleFocus(ThumbZoom& zoom, int scaleDenom)
+{
+    if (zoom.FocusX > 0) zoom.FocusX /= scaleDenom;
+    if (zoom.FocusY > 0) zoom.FocusY /= scaleDenom;
+}
+
+void render(const Dib& photo, const ThumbView& view, Dib& buffer)
+{
+    buffer.SetSize(Width, Height);
+    std::optional<ChannelTable> table;
+    if (view.AdjustmentsOn())
+        table.emplace(MakeColourParams(view.Brightness, view.Contrast, EffectNormal));
+    const ChannelTable* adjust = table ? &*table : nullptr;
+    if (view.Zoom)
+        RenderZoomedThumbnail(photo, view.Rotation, view.ZoomState, adjust, buffer);
+    else
+        RenderFittedThumbnail(photo, view.Rotation, adjust, buffer);
+    ApplySharpness(buffer, 0, 0, Width, Height, view.Sharpness);
+}
+
+bool saveToCache(const QString& cachePath, const Dib& thumbnail)
+{
+    QDir().mkpath(QFileInfo(cachePath).path());
+    return thumbnail.SaveBmp(cachePath);
+}
+
+}  // namespace
+
+bool ReadCachedThumbnail(const QString& cachePath, Dib& thumbnail)
+{
+    QFile file(cachePath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    Dib read;
+    if (!read.LoadBmpData(file.readAll()) || read.Width() != Width || read.Height() != Height)
+        return false;
+    thumbnail = std::move(read);
+    return true;
+}
+
+ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail)
+{
+    ThumbnailOutcome outcome;
+    const BusyCursor busy(request.ShowBusyCursor);
+    PhotoFile file(request.PhotoPath);
+    if (!file.Found()) {
+        outcome.Unreadable = true;
+        return outcome;
+    }
+    ThumbView view;
+    view.Rotation = request.Rotation;
+    QString photoPath = file.Path();
+    if (PhotoExtension(request.PhotoPath) == u".kvo") {
+        KvoState kvo;
+        ReadKvoFile(photoPath, kvo);  // an unreadable file shows the photo plainly
+        view = companionView(kvo, request);
+        photoPath = ExistingBasePhoto(request.PhotoPath);
+        if (photoPath.isEmpty()) {
+            outcome.Unreadable = true;
+            return outcome;
+        }
+    }
+    int wantedWidth = 0, wantedHeight = 0;
+    wantedSize(view, wantedWidth, wantedHeight);
+    Dib& photo = decodeBuffer();
+    const ThumbDecode decoded = DecodeForThumbnail(photoPath, PhotoExtension(photoPath), wantedWidth,
+                                                   wantedHeight, ThumbnailHooks().Routing, photo);
+    outcome.Unreadable = decoded.Unreadable;
+    outcome.StripRedrawNeeded = decoded.DecoderTrouble;
+    outcome.Error = decoded.Error;
+    if (!decoded.Decoded) {
+        releaseBigBuffer(photo);
+        return outcome;
+    }
+    scaleFocus(view.ZoomState, decoded.ScaleDenom);
+    render(photo, view, thumbnail);
+    outcome.Produced = true;
+    const bool bigEnough = RotatedWidth(photo, view.Rotation) >= Width ||
+                           RotatedHeight(photo, view.Rotation) >= Height;
+    releaseBigBuffer(photo);
+    if (!request.CachePath.isEmpty() && (file.FromArchive() || bigEnough))
+        outcome.Saved = saveToCache(request.CachePath, thumbnail);
+    return outcome;
+}
+
+ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cachePath)
+{
+    PhotoEntry& entry = state.PhotoList[index];
+    ThumbnailRequest request;
+    request.PhotoPath = state.CurrentFolder + u'/' + entry.Name;
+    request.Rotation = entry.ThumbRotation;
+    request.CachePath = cachePath;
+    request.GlobalSharpness = state.GlobalSharpness;
+    request.ZoomPixelLimit = state.ZoomPixelLimit;
+    request.ShowBusyCursor = !state.SlideshowRunning;
+    if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
+    const ThumbnailOutcome outcome = MakeThumbnailOf(request, *entry.ThumbImage);
+    if (outcome.Unreadable) entry.UnreadableMark = true;
+    if (outcome.StripRedrawNeeded) state.FolderWatchActive = false;
+    return outcome;
+}
+
+ThumbnailOutcome LoadThumbnail(ViewerState& state, int index)
+{
+    ThumbnailOutcome outcome;
+    if (index < 1 || index >= int(state.PhotoList.size())) return outcome;
+    PhotoEntry& entry = state.PhotoList[index];
+    if (entry.Name.isEmpty()) return outcome;
+    QString cachePath;
+    if (state.PhotoFolderNo > 0) {
+        cachePath = ThumbCacheFile(state, state.PhotoFolderNo, state.CurrentFolder, entry.Name);
+        if (const auto rotation = ReadThumbRotation(ThumbRotationPath(cachePath)))
+            entry.ThumbRotation = *rotation;
+    }
+    if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
+    Dib& thumbnail = *entry.ThumbImage;
+    if (!cachePath.isEmpty() && ReadCachedThumbnail(cachePath, thumbnail)) {
+        outcome.Produced = outcome.FromCache = true;
+    } else if (!entry.UnreadableMark) {
+        outcome = MakeThumbnail(state, index, cachePath);
+    }
+    if (!outcome.Produced) {
+        thumbnail.SetSize(Width, Height);  // black
+    }
+    entry.ThumbLoaded = true;
+    return outcome;
+}
