@@ -1,0 +1,278 @@
+#include "thumbnails/ThumbnailMaker.h"
+
+#include "ThumbFixture.h"
+#include "kvo/KvoFile.h"
+#include "platform/TextFile.h"
+#include "thumbnails/ThumbCachePaths.h"
+#include "thumbnails/ThumbnailDecode.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class ThumbnailMakerTest : public ::testing::Test, public ThumbFixture {
+protected:
+    QString photo(const QString& name) const { return state.CurrentFolder + "/" + name; }
+    QString cacheOf(const QString& name) const
+    {
+        return ThumbCacheFile(state, 1, state.CurrentFolder, name);
+    }
+    const Dib& thumb(int index) const { return *state.PhotoList[index].ThumbImage; }
+    bool allBlack(int index) const
+    {
+        for (int x = 0; x < 80; ++x)
+            if (!ColumnIsBlack(thumb(index), x)) return false;
+        return true;
+    }
+};
+
+TEST(ThumbJpegScale, SmallestScaleThatKeepsTheWantedSize)
+{
+    const struct { int qw, qh, scale; } cases[] = {
+        {1500, 1000, 4}, {640, 480, 4}, {639, 480, 2}, {640, 479, 2},
+        {320, 240, 2},   {319, 240, 1}, {320, 239, 1}, {100, 75, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ThumbJpegScale(c.qw, c.qh, 320, 240), c.scale) << c.qw << "x" << c.qh;
+}
+
+TEST_F(ThumbnailMakerTest, JpegDecodesAtTheChosenScale)
+{
+    const struct { int w, h, scale; } cases[] = {{2600, 1960, 4}, {2000, 1500, 2}, {1000, 750, 1}};
+    for (const auto& c : cases) {
+        const QString path = jpeg("s.jpg", c.w, c.h);
+        Dib out;
+        int scale = 0;
+        ASSERT_EQ(DecodeJpegForThumbnail(path, 320, 240, out, scale), ThumbJpegResult::Decoded);
+        EXPECT_EQ(scale, c.scale);
+        EXPECT_EQ(out.Width(), (c.w + c.scale - 1) / c.scale);
+        EXPECT_EQ(out.Height(), (c.h + c.scale - 1) / c.scale);
+    }
+}
+
+TEST_F(ThumbnailMakerTest, MadeOnceThenReadBackFromTheCache)
+{
+    jpeg("photos/Pics/2004/IMG_0001.JPG", 1600, 1200);
+    state.CurrentFolder += "/2004";
+    list({"IMG_0001.JPG"});
+    const ThumbnailOutcome made = LoadThumbnail(state, 1);
+    EXPECT_TRUE(made.Produced && made.Saved && !made.FromCache);
+    EXPECT_TRUE(state.PhotoList[1].ThumbLoaded);
+    const QString cache = file("Thumbnail/01/Pics/2004/IMG_0001_JPG.bmp");
+    Dib stored;
+    ASSERT_TRUE(stored.LoadBmp(cache));
+    EXPECT_TRUE(stored == thumb(1));
+    EXPECT_FALSE(allBlack(1));
+
+    // The next time, the cache file is read back unchanged, even if the photo
+    // has changed meanwhile (that is what the refresh command is for).
+    jpeg("photos/Pics/2004/IMG_0001.JPG", 1600, 1200, 20);
+    state.PhotoList[1].ThumbImage->Fill(1, 2, 3);
+    const ThumbnailOutcome again = LoadThumbnail(state, 1);
+    EXPECT_TRUE(again.FromCache && again.Produced);
+    EXPECT_TRUE(stored == thumb(1));
+}
+
+TEST_F(ThumbnailMakerTest, SmallPhotoIsShownButNotCached)
+{
+    bmp("photos/Pics/small.bmp", SyntheticPhoto(60, 45));
+    list({"small.bmp"});
+    const ThumbnailOutcome outcome = LoadThumbnail(state, 1);
+    EXPECT_TRUE(outcome.Produced);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_FALSE(QFile::exists(cacheOf("small.bmp")));
+    // Enlarged to fill the whole cell.
+    for (int x : {0, 79}) EXPECT_FALSE(ColumnIsBlack(thumb(1), x));
+}
+
+TEST_F(ThumbnailMakerTest, PhotoFromAnArchiveIsCachedEvenWhenSmall)
+{
+    const QString extracted = bmp("Temp/x1/tiny.bmp", SyntheticPhoto(40, 30));
+    const QString member = photo("a.zip/tiny.bmp");
+    ThumbnailHooks().ExtractArchiveMember = [&](const QString& path, QString& real, QString& folder) {
+        EXPECT_EQ(path, member);
+        real = extracted;
+        folder = file("Temp/x1");
+        return true;
+    };
+    state.CurrentFolder = photo("a.zip");
+    list({"tiny.bmp"});
+    const ThumbnailOutcome outcome = LoadThumbnail(state, 1);
+    ThumbnailHooks() = {};
+    EXPECT_TRUE(outcome.Produced && outcome.Saved);
+    EXPECT_TRUE(QFile::exists(file("Thumbnail/01/Pics/a.zip/tiny_bmp.bmp")));
+    EXPECT_FALSE(QFile::exists(file("Temp/x1"))) << "the extraction folder is deleted";
+}
+
+TEST_F(ThumbnailMakerTest, UnreadablePhotosGetBlackThumbnailsAndTheirMark)
+{
+    write("photos/Pics/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, 'x'));
+    write("photos/Pics/notjpeg.jpg", "GIF89a and so on");
+    // A TIFF whose Compression tag is 5: refused without a decoder error.
+    QByteArray tiff("II*\0\x08\0\0\0\x01\0\x03\x01\x03\0\x01\0\0\0\x05\0\0\0\0\0\0\0", 26);
+    write("photos/Pics/packed.tif", tiff);
+    list({"broken.jpg", "notjpeg.jpg", "packed.tif", "gone.jpg"});
+    const struct { int index; bool redraw; } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}};
+    for (const auto& c : cases) {
+        state.FolderWatchActive = true;
+        state.PhotoList[c.index].ThumbImage = std::make_unique<Dib>(80, 60);
+        state.PhotoList[c.index].ThumbImage->Fill(9, 9, 9);
+        const ThumbnailOutcome outcome = LoadThumbnail(state, c.index);
+        const QString name = state.PhotoList[c.index].Name;
+        const std::string label = name.toStdString();
+        EXPECT_FALSE(outcome.Produced) << label;
+        EXPECT_TRUE(state.PhotoList[c.index].UnreadableMark) << label;
+        EXPECT_TRUE(state.PhotoList[c.index].ThumbLoaded) << label;
+        EXPECT_TRUE(allBlack(c.index)) << label;
+        EXPECT_EQ(outcome.StripRedrawNeeded, c.redraw) << label;
+        EXPECT_EQ(state.FolderWatchActive, !c.redraw) << label;
+        EXPECT_FALSE(QFile::exists(cacheOf(name))) << label;
+    }
+}
+
+TEST_F(ThumbnailMakerTest, MarkedEntryIsNotDecodedAgain)
+{
+    jpeg("photos/Pics/a.jpg", 640, 480);
+    list({"a.jpg"});
+    state.PhotoList[1].UnreadableMark = true;
+    const ThumbnailOutcome outcome = LoadThumbnail(state, 1);
+    EXPECT_FALSE(outcome.Produced);
+    EXPECT_TRUE(allBlack(1));
+    EXPECT_FALSE(QFile::exists(cacheOf("a.jpg")));
+}
+
+void ExpectMadeInMemoryOnly(ViewerState& state, int index)
+{
+    const ThumbnailOutcome outcome = LoadThumbnail(state, index);
+    EXPECT_TRUE(outcome.Produced);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_FALSE(state.PhotoList[index].UnreadableMark);
+    EXPECT_FALSE(ColumnIsBlack(*state.PhotoList[index].ThumbImage, 40));
+}
+
+TEST_F(ThumbnailMakerTest, CacheFolderBlockedByAFileStillGivesTheThumbnail)
+{
+    jpeg("photos/Pics/sub/a.jpg", 640, 480);
+    state.CurrentFolder += "/sub";
+    list({"a.jpg"});
+    write("Thumbnail/01/Pics", "a file where the cache folder belongs");
+    ExpectMadeInMemoryOnly(state, 1);
+}
+
+TEST_F(ThumbnailMakerTest, UnwritableCacheFolderStillGivesTheThumbnail)
+{
+    jpeg("photos/Pics/a.jpg", 640, 480);
+    list({"a.jpg"});
+    const QString root = file("Thumbnail/01");
+    ::chmod(QFile::encodeName(root).constData(), 0500);
+    QFile probe(root + "/probe");
+    const bool writable = probe.open(QIODevice::WriteOnly);
+    if (writable) probe.remove();
+    if (!writable) ExpectMadeInMemoryOnly(state, 1);
+    ::chmod(QFile::encodeName(root).constData(), 0700);
+    if (writable) GTEST_SKIP() << "running as root: chmod does not stop writes";
+}
+
+TEST_F(ThumbnailMakerTest, InvalidCacheFileIsMadeAgain)
+{
+    jpeg("photos/Pics/a.jpg", 640, 480);
+    list({"a.jpg"});
+    const QString cache = ThumbCachePath(state, 1, state.CurrentFolder, "a.jpg");
+    const QByteArray wrongSize = Solid(40, 30, 255, 0, 0).ToBmpData();
+    for (const QByteArray& bytes : {QByteArray("not a bitmap"), wrongSize, wrongSize.left(100)}) {
+        write(cache.mid(path().size() + 1), bytes);
+        const ThumbnailOutcome outcome = LoadThumbnail(state, 1);
+        EXPECT_TRUE(outcome.Produced && outcome.Saved && !outcome.FromCache);
+        Dib stored;
+        ASSERT_TRUE(stored.LoadBmp(cache));
+        EXPECT_EQ(stored.Width(), 80);
+        EXPECT_TRUE(stored == thumb(1));
+    }
+}
+
+TEST_F(ThumbnailMakerTest, RememberedRotationIsReadAndApplied)
+{
+    Dib landscape = Solid(640, 480, 0, 0, 200);
+    jpeg("photos/Pics/a.jpg", 640, 480);
+    bmp("photos/Pics/b.bmp", landscape);
+    list({"a.jpg", "b.bmp"});
+    ASSERT_TRUE(RememberThumbRotation(ThumbCachePath(state, 1, state.CurrentFolder, "b.bmp"), 1));
+    LoadThumbnail(state, 1);
+    LoadThumbnail(state, 2);
+    EXPECT_EQ(state.PhotoList[1].ThumbRotation, 0);
+    EXPECT_EQ(state.PhotoList[2].ThumbRotation, 1);
+    EXPECT_TRUE(ColumnIsBlack(thumb(2), 0) && ColumnIsBlack(thumb(2), 79)) << "fitted upright";
+    EXPECT_FALSE(ColumnIsBlack(thumb(1), 0));
+}
+
+TEST_F(ThumbnailMakerTest, OtherFolderWritesNothingAndRemembersNoRotation)
+{
+    const QString other = file("elsewhere");
+    jpeg("elsewhere/a.jpg", 640, 480);
+    state.PhotoFolderNo = 0;
+    state.CurrentFolder = other;
+    list({"a.jpg"});
+    // A rotation file where the photo folder's cache would be is not read.
+    state.PhotoFolderPath[1] = other;
+    RememberThumbRotation(ThumbCachePath(state, 1, other, "a.jpg"), 2);
+    const ThumbnailOutcome outcome = LoadThumbnail(state, 1);
+    EXPECT_TRUE(outcome.Produced);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_EQ(state.PhotoList[1].ThumbRotation, 0);
+    EXPECT_FALSE(QFile::exists(file("Thumbnail/01/elsewhere/a_jpg.bmp")));
+}
+
+KvoState Edits(int brightness, uint8_t rotation)
+{
+    KvoState kvo;
+    kvo.Brightness = brightness;
+    kvo.Rotation = rotation;
+    kvo.Sharpness = -1;
+    return kvo;
+}
+
+TEST_F(ThumbnailMakerTest, CompanionShowsItsStoredEdits)
+{
+    bmp("photos/Pics/p.bmp", Solid(640, 480, 100, 100, 100));
+    TextFile::WriteLines(photo("p_bmp.kvo"), KvoLines(Edits(40, 0)));
+    TextFile::WriteLines(photo("p_bmp-002.kvo"), KvoLines(Edits(0, 1)));
+    TextFile::WriteLines(photo("lost_jpg.kvo"), KvoLines(Edits(0, 0)));
+    list({"p.bmp", "p_bmp.kvo", "p_bmp-002.kvo", "lost_jpg.kvo"});
+    for (int i = 1; i <= 4; ++i) LoadThumbnail(state, i);
+    EXPECT_EQ(Rgb(thumb(2), 40, 30), 0x8C8C8Cu) << "brightness +40";
+    EXPECT_TRUE(ColumnIsBlack(thumb(3), 0)) << "turned upright";
+    EXPECT_EQ(Rgb(thumb(3), 40, 30), 0x646464u);
+    EXPECT_TRUE(QFile::exists(cacheOf("p_bmp.kvo")));
+    EXPECT_TRUE(cacheOf("p_bmp-002.kvo").endsWith("/p_bmp-002_kvo.bmp"));
+    EXPECT_TRUE(QFile::exists(cacheOf("p_bmp-002.kvo")));
+    EXPECT_TRUE(state.PhotoList[4].UnreadableMark) << "its photo is missing";
+    EXPECT_TRUE(allBlack(4));
+}
+
+TEST_F(ThumbnailMakerTest, ZoomedCompanionShowsTheFocusedPart)
+{
+    // 2600x1960 JPEG, red left half: decoded at 1/2 because the zoom wants
+    // 2 x 320 x 240, and the stored focus shrinks with it (a focus just left
+    // of the edge shows red, just right of it blue).
+    Dib picture = Solid(2600, 1960, 0, 0, 255);
+    picture.FillRect(0, 0, 1300, 1960, 255, 0, 0);
+    const QString path = photo("z.jpg");
+    ASSERT_TRUE(JpegCodec::EncodeToFile(path, picture, 95));
+    KvoState kvo = Edits(0, 0);
+    kvo.ZoomActive = true;
+    kvo.ZoomRatio = 2.0;
+    for (int focusX : {1200, 1400}) {
+        kvo.ZoomFocusX = focusX;
+        kvo.ZoomFocusY = 900;
+        TextFile::WriteLines(photo("z_jpg.kvo"), KvoLines(kvo));
+        list({"z_jpg.kvo"});
+        const ThumbnailOutcome outcome = MakeThumbnail(state, 1, {});
+        ASSERT_TRUE(outcome.Produced);
+        const uint32_t colour = Rgb(thumb(1), 40, 30);
+        EXPECT_GT(focusX < 1300 ? colour >> 16 : colour & 0xFF, 240u) << focusX;
+    }
+}
+
+}  // namespace
