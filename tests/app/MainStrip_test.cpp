@@ -1,0 +1,117 @@
+// The strip and the navigation keys of the main window, on real JPEGs.
+#include "app/forms/Main.h"
+#include "display/JpegCodec.h"
+#include "folders/PhotoList.h"
+#include "platform/forms/DibView.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainStripTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        for (int i = 1; i <= 12; ++i) {
+            Dib d(160, 120);
+            d.Fill(uint8_t(i * 20), 100, 50);
+            JpegCodec::EncodeToFile(photos.file(QString("p%1.jpg").arg(i, 2, 10, QChar('0'))), d, 90);
+        }
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        form->State.PhotoFolderNo = 0;
+        form->State.CurrentFolder = photos.path();
+        BuildPhotoList(form->State);
+        form->DrawStrip(1, false);
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(form->DummyBtn, &press);
+    }
+
+    uint8_t CellRed(int cell) const { return form->ThumbImg[cell]->Picture().Row(30)[3 * 40 + 2]; }
+
+    TempFolder program, runtime, photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace
+
+TEST_F(MainStripTest, CellsShowThumbnailsAroundTheCurrentPhoto)
+{
+    EXPECT_EQ(form->State.CurrentPhoto, 1);
+    for (int cell = 1; cell <= 3; ++cell) EXPECT_EQ(CellRed(cell), 128) << cell;  // grey
+    EXPECT_NEAR(CellRed(4), 20, 12);   // p01
+    EXPECT_NEAR(CellRed(8), 100, 12);  // p05
+    EXPECT_TRUE(form->State.PhotoList[5].ThumbLoaded);
+    EXPECT_FALSE(form->State.PhotoList[6].ThumbLoaded);  // only the cells in view
+}
+
+TEST_F(MainStripTest, ClickingACellOpensItsPhoto)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->ThumbImg[6], &press);
+    QApplication::sendEvent(form->ThumbImg[6], &release);
+    EXPECT_EQ(form->State.CurrentPhoto, 3);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p03.jpg");
+    EXPECT_NEAR(CellRed(4), 60, 12);  // the strip centred on it
+}
+
+TEST_F(MainStripTest, KeysStepThroughPhotosAndPageTheStrip)
+{
+    Key(Qt::Key_X);  // opens the centred photo first
+    EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");
+    Key(Qt::Key_X);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p02.jpg");
+    Key(Qt::Key_Z);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");
+    Key(Qt::Key_S);
+    EXPECT_EQ(form->State.CurrentPhoto, 9);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");  // paging does not open
+    Key(Qt::Key_G);
+    EXPECT_EQ(form->State.CurrentPhoto, 10);
+    Key(Qt::Key_W);
+    EXPECT_EQ(form->State.CurrentPhoto, 12);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(form->State.CurrentPhoto, 4);
+    Key(Qt::Key_Q);
+    EXPECT_EQ(form->State.CurrentPhoto, 1);
+    Key(Qt::Key_Up);  // left to right: Up is the next photo
+    EXPECT_EQ(form->State.DisplayedPhoto, "p02.jpg");
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(MainStripTest, F12WithoutAPhotoExplainsItself)
+{
+    Key(Qt::Key_F12);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("『Ｆ12』キーは、写真の画質効果モードを"));
+    EXPECT_EQ(form->State.GlobalEffect, 1);
+}
+
+TEST_F(MainStripTest, HoverShowsTheNameLabelAndTagAndClearsThem)
+{
+    form->show();
+    const uint8_t before = form->ThumbImg[5]->Picture().Row(44)[3 * 60];
+    form->HoverControl = form->ThumbImg[5];
+    form->TrackHover();
+    EXPECT_EQ(form->HoverCell, 5);
+    EXPECT_TRUE(form->NameImg->isVisible());
+    EXPECT_EQ(form->NameImg->width(), 77);  // 76-pixel label for a short name
+    EXPECT_EQ(form->ThumbImg[5]->Picture().Row(44)[3 * 60], 208);  // pale yellow tag
+    form->ClearHighlight();
+    EXPECT_FALSE(form->NameImg->isVisible());
+    EXPECT_EQ(form->ThumbImg[5]->Picture().Row(44)[3 * 60], before);
+}
