@@ -70,10 +70,15 @@ struct CacheFolder {
 };
 
 // A cache sub-folder: followed when its photo folder exists, kept when that
-// name is a file (an archive), else deleted.
+// name is a file (an archive), else deleted. The cache makes no symbolic
+// links: one found there is removed, never followed.
 void visitSubFolder(const QFileInfo& info, const QString& photoFolder,
                     const PhotoFolderListing& listing, std::vector<CacheFolder>& work)
 {
+    if (info.isSymLink()) {
+        QFile::remove(info.filePath());
+        return;
+    }
     const QString folder = listing.FolderNamed(info.fileName());
     if (!folder.isEmpty()) work.push_back({info.filePath(), joinPath(photoFolder, folder)});
     else if (!listing.HasFile(info.fileName())) removeEntry(info);
@@ -97,7 +102,7 @@ void pruneTree(const QString& cacheTop, const QString& photoTop)
     std::vector<CacheFolder> work;
     const PhotoFolderListing top(photoTop);
     for (const QFileInfo& info : entriesOf(cacheTop))
-        if (isRealFolder(info)) visitSubFolder(info, photoTop, top, work);
+        if (isRealFolder(info) || info.isSymLink()) visitSubFolder(info, photoTop, top, work);
     while (!work.empty()) {
         const CacheFolder folder = work.back();
         work.pop_back();
@@ -114,6 +119,7 @@ void PruneCacheOfPhotoFolder(const QString& thumbnailFolder, int folderNo,
     const QString name = PhotoFolderCacheName(photoFolderPath);
     const QString photoTop = NormalisedPhotoFolder(photoFolderPath);
     for (const QFileInfo& info : entriesOf(root)) {
+        if (info.isSymLink()) QFile::remove(info.filePath());
         if (!isRealFolder(info)) continue;  // files of the root are not ours to judge
         if (name.isEmpty() || info.fileName().compare(name, Qt::CaseInsensitive) != 0)
             removeEntry(info);
