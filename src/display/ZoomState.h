@@ -1,0 +1,15 @@
+#pragma once
+// Zoom-mode values that live beside the shared ViewerState (which keeps the
+// scale, percent and focus): the zoomed photo's size, the visible window,
+// the canvas reduction and the drag in progress.
+
+struct ZoomView {
+    int ZoomWidth = 0, ZoomHeight = 0;    // the whole photo at the zoom scale
+    int ZoomScrollX = 0, ZoomScrollY = 0; // top-left of the visible window in the zoomed photo
+    int Reduction = 1;                    // E: the canvas holds the zoomed photo divided by E
+    bool ZoomDragging = false;
+    bool DragMoved = false;               // the picture moved since the drag began
+    int DragScreenX = 0, DragScreenY = 0; // last screen position of the drag
+    int ViewMouseX = 0, ViewMouseY = 0;   // last mouse position over the view
+    bool ShiftAtMouseDown = false;        // Shift held at the last press on the view or a zoom button
+};
