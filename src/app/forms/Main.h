@@ -5,6 +5,7 @@
 
 #include "app/ViewerState.h"
 #include "display/DisplayState.h"
+#include "display/PhotoInfo.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
@@ -31,6 +32,7 @@ public:
 
     ViewerState State;
     DisplayState Display;
+    PhotoInfo DisplayedInfo;  // the panel's texts and the Exif block's place in the file
 
     // Showing photos.
     void OpenPhoto(int index, int direction);
@@ -119,6 +121,46 @@ public:
     void RefreshThumbnailCommand();
     void RefreshFolderThumbnailsCommand();
 
+    // Photo folders and folder tree
+    void SelectPhotoFolder(int n);
+    void ShowPhotoFolderTree(int n);
+    void RebuildFolderTree(const QString& path);
+    void ExpandTreeNode(const QString& path, struct FolderNode* node);
+    void SelectTreeFolder(struct FolderNode* node);
+    void OpenPhotoByPath(const QString& path);
+    void CheckFolderChange();
+    void NextFolder();
+    void PreviousFolder();
+    void FolderRadioClick(int n);
+    void FolderBtnClick(int n);
+    void OpenBtnClick();
+    // The folder menu's results for CurrentFolder: delete it (when empty),
+    // or make "新しいフォルダ" inside it (its path, empty on failure).
+    bool DeleteTreeFolder();
+    QString MakeTreeFolder();
+    struct FolderNode* SelectedTreeNode() const;
+    QTreeWidgetItem* TreeItemFor(const struct FolderNode* node) const;
+    const class FolderTreeModel& FolderTreeNodes() const;
+    bool TreeExpandGuard = false;
+private:
+    void ConnectFolderCommands();
+    void CheckFolderRadio(int n);
+    void ClearFolderTree();
+    void MirrorFolderTree(struct FolderNode* selected);
+    void MirrorChildren(QTreeWidgetItem* item, struct FolderNode* node);
+    void SelectTreeItem(struct FolderNode* node);
+    void GoToFolderStep(const struct FolderStep& step);
+    void TreeNodeToggled(QTreeWidgetItem* item);
+    void TreeMousePress(class QMouseEvent* event);
+    void FolderChangeEvent();
+    void NoteOwnFolderChange(const QString& changedFolder);
+    bool PhotoFolderUsable() const;
+    void GreyStripCells();
+    struct FolderFillContext TreeFillContext() const;
+    // shared_ptr: its deleter is fixed where the type is complete.
+    std::shared_ptr<struct FolderPanelParts> folderParts_;
+public:
+
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -151,7 +193,6 @@ private:
     void FillViewGrey();
     void RefreshFolderLabels();
     void RedrawDisplayedPhoto();
-    void OpenStartupPhoto(const QString& path);
     void ShowFirstPhotoFolder();
     void RefreshSortIndicator();
     void PlaceLayoutPanels(const WindowLayout::Template& t);
@@ -172,6 +213,7 @@ private:
     void ApplyAdjustResult(const struct AdjustCommandResult& result);
     void ShowFileNameLabels(const QString& name);
     void HandleMissingBasePhoto(int index, const QString& kvoPath);
+    void ShowPhotoInfo(const PhotoInfo& info);
 
     QHash<QString, QAction*> menuItems_;
     THelpForm* helpForm_ = nullptr;

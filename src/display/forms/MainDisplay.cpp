@@ -3,6 +3,7 @@
 #include "display/Decoders.h"
 #include "display/Histogram.h"
 #include "display/MissingBasePhoto.h"
+#include "display/PhotoInfo.h"
 #include "display/Render.h"
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
@@ -56,6 +57,14 @@ void TMainForm::OpenPhoto(int index, int direction)
         path = base;
     }
 
+    if (State.PanoramaMode == 0 && !State.SlideshowRunning) {
+        ShowPhotoInfo(ReadPhotoInfo(path));
+        if (DisplayedInfo.Unreadable) {
+            ShowReadError(index, true);
+            return;
+        }
+    }
+
     QString error;
     if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), State.SourceImage, {}, &error)) {
         qInfo("%s: %s", qPrintable(path), qPrintable(error));
@@ -105,7 +114,7 @@ void TMainForm::HandleMissingBasePhoto(int index, const QString& kvoPath)
             State.IgnoreNextFolderChange = true;
             if (QFile::rename(companion, target) && companion == kvoPath) moved = target;
         }
-        if (!moved.isEmpty()) OpenStartupPhoto(moved);
+        if (!moved.isEmpty()) OpenPhotoByPath(moved);
         else ShowReadError(index, false);
         return;
     }
@@ -164,6 +173,26 @@ void TMainForm::ShowReadError(int index, bool withMessage)
     }
 }
 
+void TMainForm::ShowPhotoInfo(const PhotoInfo& info)
+{
+    DisplayedInfo = info;
+    const int panel = ExifPnl->width();
+    FileSizeLbl->setText(info.FileSizeLbl);
+    FileSizeLbl->move(panel - FileSizeLbl->width() - 1, FileSizeLbl->y());
+    HidukeLbl->setText(info.HidukeLbl);
+    TimeLbl->setText(info.TimeLbl);
+    FileNameLbl->resize(info.HasShootingDate ? panel - 68 : panel - 2, FileNameLbl->height());
+    CameraLbl->setText(info.CameraLbl);
+    CameraLbl->setToolTip(info.CameraHint);
+    MakerLbl->setText(info.MakerLbl);
+    MakerLbl->setToolTip(info.MakerHint);
+    SatsueiLbl->setText(info.SatsueiLbl);
+    SatsueiLbl->adjustSize();
+    StrobeLbl->setText(info.StrobeLbl);
+    StrobeLbl->move(SatsueiLbl->x() + SatsueiLbl->width() + 2, SatsueiLbl->y());
+    SatsueiLbl2->setText(info.SatsueiLbl2);
+}
+
 void TMainForm::ShowFileNameLabels(const QString& name)
 {
     const FileNameLabels labels = FileNameLabelTexts(name);
@@ -192,29 +221,4 @@ void TMainForm::ClearHistogramNow()
 void TMainForm::RedrawDisplayedPhoto()
 {
     RenderCurrent();
-}
-
-void TMainForm::OpenStartupPhoto(const QString& path)
-{
-    // Shows the photo's folder and opens the photo in it.
-    const QFileInfo info(QDir::current().absoluteFilePath(path));
-    State.PhotoFolderNo = 0;
-    State.CurrentFolder = QDir::cleanPath(info.absolutePath());
-    BuildPhotoList(State);
-    for (int i = 1; i <= State.PhotoCount; ++i) {
-        if (State.PhotoList[i].Name.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
-            State.CurrentPhoto = i;
-            DrawStrip(1, false);
-            OpenPhoto(i, State.StripDirection);
-            return;
-        }
-    }
-    ShowMessageLines({QStringLiteral("写真が見つかりません。"), info.absoluteFilePath()});
-}
-
-void TMainForm::ShowFirstPhotoFolder()
-{
-    RefreshFolderLabels();
-    BuildPhotoList(State);
-    DrawStrip(1, true);
 }
