@@ -79,7 +79,11 @@ int main(int argc, char** argv)
                 qPrintable(check.SatsueiLbl), qPrintable(check.SatsueiLbl2));
     if (check.Unreadable || check.Export.ExifWidthPos == 0) return 1;
 
-    std::vector<double> plain, ours;
+    // The block alone, already in memory: what the walk and the texts cost.
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray head = file.read(64 * 1024);
+    std::vector<double> plain, ours, parse;
     size_t sink = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
@@ -89,11 +93,15 @@ int main(int argc, char** argv)
         timer.restart();
         for (int i = 0; i < reads; ++i) sink += size_t(ReadPhotoInfo(path).SatsueiLbl.size());
         ours.push_back(timer.nsecsElapsed() / 1e3 / reads);
+        timer.restart();
+        for (int i = 0; i < reads; ++i) sink += size_t(ReadPhotoInfoData(head, path).SatsueiLbl.size());
+        parse.push_back(timer.nsecsElapsed() / 1e3 / reads);
     }
     const double p = Median(plain), o = Median(ours);
     std::printf("median of %d rounds x %d reads (checksum %zu)\n", rounds, reads, sink);
     std::printf("  read first 64 KB:  %8.2f us\n", p);
     std::printf("  ReadPhotoInfo:     %8.2f us\n", o);
+    std::printf("  of which parsing:  %8.2f us (same bytes from memory)\n", Median(parse));
     std::printf("  ratio ours / plain: %7.3f (goal <= 2)\n", o / p);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -53,7 +54,10 @@ QString TagText(const QByteArray& bytes)
     qsizetype end = bytes.indexOf('\0');
     if (end < 0) end = bytes.size();
     while (end > 0 && quint8(bytes.at(end - 1)) <= quint8(' ')) --end;
-    return TextFile::Decode(bytes.left(end));
+    const QByteArrayView text(bytes.constData(), end);
+    // Cameras write plain ASCII; only other bytes need the decoder's choice.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; });
+    return ascii ? QString::fromLatin1(text) : TextFile::Decode(text.toByteArray());
 }
 
 QString ShortenModel(QString model)
