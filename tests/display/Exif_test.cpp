@@ -58,6 +58,9 @@ TEST(ExifTexts, TagTextEndsAtNulAndTrims)
     EXPECT_EQ(ExifTexts::TagText(QByteArray("Canon\0junk", 10)), "Canon");
     EXPECT_EQ(ExifTexts::TagText(QByteArray("E-10 \t\x01 ")), "E-10");
     EXPECT_EQ(ExifTexts::TagText(QByteArray("\0\0\0\0", 4)), "");
+    // Texts that are not ASCII: UTF-8 when valid, else CP932.
+    EXPECT_EQ(ExifTexts::TagText(QByteArray("\x83\x4c\x83\x84\x83\x6d\x83\x93 ")), QStringLiteral("キヤノン"));
+    EXPECT_EQ(ExifTexts::TagText(QStringLiteral("カメラ").toUtf8()), QStringLiteral("カメラ"));
 }
 
 TEST(ExifTexts, FileSize)
