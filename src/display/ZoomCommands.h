@@ -15,9 +15,6 @@
 struct ViewerState;
 struct DisplayState;
 
-// Where a command came from: its explanation without a photo differs.
-enum class CommandOrigin { Button, Menu, Key };
-
 struct ZoomCommandResult {
     bool Done = false;                 // the state changed; carry out the rest
     Rerender Render = Rerender::None;  // with the hourglass cursor

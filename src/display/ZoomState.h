@@ -13,3 +13,6 @@ struct ZoomView {
     int ViewMouseX = 0, ViewMouseY = 0;   // last mouse position over the view
     bool ShiftAtMouseDown = false;        // Shift held at the last press on the view or a zoom button
 };
+
+// Where a command came from: its explanation without a photo differs.
+enum class CommandOrigin { Button, Menu, Key };

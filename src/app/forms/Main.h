@@ -6,6 +6,7 @@
 #include "app/ViewerState.h"
 #include "display/DisplayState.h"
 #include "display/PhotoInfo.h"
+#include "display/ZoomState.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
@@ -163,6 +164,30 @@ public:
 
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
+
+    // Zoom, rotation and adjustment dialogs
+    ZoomView Zoom;  // zoomed size, visible window, drag
+    void ConnectZoomCommands();
+    void RenderZoomCurrent();
+    // The keys' commands: 1 (-1) and 2 (+1), B and V (Shift: fine step), N.
+    void RotateCommand(int direction);
+    void ZoomInCommand(bool shift);
+    void ZoomOutCommand(bool shift);
+    void EndZoomCommand();
+private:
+    void Rotate(bool right, CommandOrigin origin);
+    void RunZoomCommand(const struct ZoomCommandResult& result);
+    void ShowHistogramChart();
+    void ViewImgMouseDown(class QMouseEvent* event);
+    void ViewImgMouseMove(class QMouseEvent* event);
+    void ViewImgEndDrag(class QMouseEvent* event);
+    void ViewImgDblClick(class QMouseEvent* event);
+    void DirectMagnificationCommand();
+    void AkarusaCommand(bool fromButton);
+    void SharpCommand(bool fromButton);
+    void ApplyAdjustedView(struct AdjustCommandResult result);
+    void DrawZoomAwareHistogram();
+    void SizeNiniCommand();
 
 protected:
     void showEvent(QShowEvent* event) override;

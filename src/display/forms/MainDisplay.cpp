@@ -220,5 +220,6 @@ void TMainForm::ClearHistogramNow()
 
 void TMainForm::RedrawDisplayedPhoto()
 {
-    RenderCurrent();
+    if (State.ZoomActive) RenderZoomCurrent();
+    else RenderCurrent();
 }

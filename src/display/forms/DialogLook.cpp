@@ -1,0 +1,56 @@
+#include "display/forms/DialogLook.h"
+
+#include "platform/forms/Fonts.h"
+
+namespace DialogLook {
+
+void Apply(QDialog* dialog, const QString& caption, int width, int height)
+{
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setAutoFillBackground(true);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, QColor(0, 128, 0));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    dialog->setPalette(palette);
+    dialog->setFont(UiFont(12, true));
+    dialog->setFixedSize(width, height);
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
+              int pixelSize)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(UiFont(pixelSize, true));
+    label->setGeometry(bounds);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QRect& bounds)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(UiFont(12));
+    button->setGeometry(bounds);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* KetteiButton(QDialog* dialog, const QRect& bounds)
+{
+    QPushButton* button = Button(dialog, "KetteiBtn", QStringLiteral("決定"), bounds);
+    button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+    return button;
+}
+
+QPushButton* CancelButton(QDialog* dialog, const QRect& bounds)
+{
+    QPushButton* button = Button(dialog, "CancelBtn", QStringLiteral("キャンセル"), bounds);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+    return button;
+}
+
+}  // namespace DialogLook

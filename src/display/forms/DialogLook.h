@@ -1,0 +1,20 @@
+#pragma once
+// The look the program's small dialogs share: green background, white bold
+// text, fixed size, centred on the window they belong to.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace DialogLook {
+
+// Green background, white bold UI font, no resizing.
+void Apply(QDialog* dialog, const QString& caption, int width, int height);
+QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
+              int pixelSize = 12);
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QRect& bounds);
+// The default "決定" (accept) and "キャンセル" (reject) buttons.
+QPushButton* KetteiButton(QDialog* dialog, const QRect& bounds);
+QPushButton* CancelButton(QDialog* dialog, const QRect& bounds);
+
+}  // namespace DialogLook
