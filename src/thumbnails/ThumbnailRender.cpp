@@ -76,15 +76,21 @@ int clampSample(int position, int size, int tolerance)
     return position - (size - 1) <= tolerance ? size - 1 : -1;
 }
 
-// The sample coordinates of one thumbnail axis: `count` samples `step`
-// apart from nearest(i * scale), per thumbnail position i.
-std::vector<int> planSamples(int positions, double scale, int count, int step, int size)
+// The samples of one thumbnail axis: `count` sample positions `step` apart
+// from nearest(i * scale) per thumbnail position i, each turned into its
+// byte offset in the decoded photo along that axis (-1 = black). `unit` is
+// the bytes per position along the axis in the decoded photo (3 or the
+// stride); `flipped` when the axis runs backwards there.
+std::vector<ptrdiff_t> planSamples(int positions, double scale, int count, int step, int size,
+                                   ptrdiff_t unit, bool flipped)
 {
-    std::vector<int> samples(size_t(positions) * count);
+    std::vector<ptrdiff_t> samples(size_t(positions) * count);
     for (int i = 0; i < positions; ++i) {
         const int start = nearest(i * scale);
-        for (int a = 0; a < count; ++a)
-            samples[size_t(i) * count + a] = clampSample(start + a * step, size, count - 1);
+        for (int a = 0; a < count; ++a) {
+            const int p = clampSample(start + a * step, size, count - 1);
+            samples[size_t(i) * count + a] = p < 0 ? -1 : (flipped ? size - 1 - p : p) * unit;
+        }
     }
     return samples;
 }
@@ -203,8 +209,7 @@ int RotatedHeight(const Dib& photo, uint8_t rotation)
 void RenderFittedThumbnail(const Dib& photo, uint8_t rotation, const ChannelTable* adjust,
                            Dib& thumb)
 {
-    const RotatedPhoto source(photo, rotation);
-    const int w = source.Width(), h = source.Height();
+    const int w = RotatedWidth(photo, rotation), h = RotatedHeight(photo, rotation);
     if (w <= 0 || h <= 0 || thumb.Width() < Width || thumb.Height() < Height) return;
     const double rx = double(w) / Width, ry = double(h) / Height;
     const double s = std::max(rx, ry);
@@ -216,21 +221,39 @@ void RenderFittedThumbnail(const Dib& photo, uint8_t rotation, const ChannelTabl
         top = (Height - nearest(h / s)) / 2;
     const int step = ceilDiv(boxSide, 8);
     const int count = (boxSide - 1) / step + 1;
-    const std::vector<int> xs = planSamples(Width - left, s, count, step, w);
-    const std::vector<int> ys = planSamples(Height - top, s, count, step, h);
+    // Where a rotated position lies in the decoded photo: the thumbnail's x
+    // runs along decoded rows (turned) or columns, reversed for some turns.
+    const bool turned = quarterTurn(rotation);
+    const ptrdiff_t pixel = 3, row = photo.Stride();
+    const bool flipX = rotation == 2 || rotation == 1;
+    const bool flipY = rotation == 2 || rotation == 255;
+    const std::vector<ptrdiff_t> xs =
+        planSamples(Width - left, s, count, step, w, turned ? row : pixel, flipX);
+    const std::vector<ptrdiff_t> ys =
+        planSamples(Height - top, s, count, step, h, turned ? pixel : row, flipY);
     const uint64_t samples = uint64_t(count) * count;
+    const uint8_t* bits = photo.Bits();
     for (int j = 0; j + top < Height; ++j) {
         uint8_t* out = thumb.Row(j + top) + left * 3;
+        const ptrdiff_t* yOffsets = &ys[size_t(j) * count];
         for (int i = 0; i + left < Width; ++i, out += 3) {
-            ColourSum sum;
+            const ptrdiff_t* xOffsets = &xs[size_t(i) * count];
+            uint32_t blue = 0, green = 0, red = 0;  // at most 64 samples of 255
             for (int c = 0; c < count; ++c) {
-                const int y = ys[size_t(j) * count + c];
-                if (y < 0) continue;
+                if (yOffsets[c] < 0) continue;
+                const uint8_t* line = bits + yOffsets[c];
                 for (int a = 0; a < count; ++a) {
-                    const int x = xs[size_t(i) * count + a];
-                    if (x >= 0) sum.Add(source.At(x, y));
+                    if (xOffsets[a] < 0) continue;
+                    const uint8_t* p = line + xOffsets[a];
+                    blue += p[0];
+                    green += p[1];
+                    red += p[2];
                 }
             }
+            ColourSum sum;
+            sum.Blue = blue;
+            sum.Green = green;
+            sum.Red = red;
             writeAverage(sum, samples, adjust, out);
         }
     }

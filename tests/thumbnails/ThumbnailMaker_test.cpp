@@ -7,6 +7,7 @@
 #include "thumbnails/ThumbnailDecode.h"
 
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -190,6 +191,33 @@ TEST_F(ThumbnailMakerTest, InvalidCacheFileIsMadeAgain)
         EXPECT_EQ(stored.Width(), 80);
         EXPECT_TRUE(stored == thumb(1));
     }
+}
+
+// An 80x60 bitmap as other programs write it: 32 bits, top-down rows.
+QByteArray TopDown32BitBmp(const Dib& picture)
+{
+    QByteArray bytes = picture.ToBmpData().left(54);
+    const int32_t height = -picture.Height();
+    const uint32_t imageBytes = uint32_t(picture.Width() * picture.Height() * 4);
+    std::memcpy(bytes.data() + 22, &height, 4);
+    bytes[28] = 32;
+    std::memcpy(bytes.data() + 34, &imageBytes, 4);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            bytes.append(reinterpret_cast<const char*>(picture.Row(y) + x * 3), 3).append('\0');
+    return bytes;
+}
+
+TEST_F(ThumbnailMakerTest, CacheFileOfAnotherWriterIsReadBack)
+{
+    jpeg("photos/Pics/a.jpg", 640, 480);
+    list({"a.jpg"});
+    const Dib picture = SyntheticPhoto(80, 60, 7);
+    const QString cache = ThumbCachePath(state, 1, state.CurrentFolder, "a.jpg");
+    write(cache.mid(path().size() + 1), TopDown32BitBmp(picture));
+    const ThumbnailOutcome outcome = LoadThumbnail(state, 1);
+    EXPECT_TRUE(outcome.FromCache);
+    EXPECT_TRUE(thumb(1) == picture);
 }
 
 TEST_F(ThumbnailMakerTest, RememberedRotationIsReadAndApplied)
