@@ -5,6 +5,7 @@
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
 #include "thumbnails/ThumbCachePaths.h"
+#include "thumbnails/ThumbCacheRead.h"
 #include "thumbnails/ThumbnailDecode.h"
 #include "thumbnails/ThumbnailRender.h"
 
@@ -13,12 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 ThumbnailServices& ThumbnailHooks()
 {
@@ -36,7 +32,6 @@ constexpr int DefaultSharpness = 12;
 constexpr int WantedWidth = 320, WantedHeight = 240;
 // The decoded photo is kept for the next thumbnail unless it is this big.
 constexpr int64_t KeptDecodePixels = 8'000'000;
-constexpr qsizetype MaxCacheFileBytes = 64 * 1024;
 
 int nearest(double value) { return int(value + 0.5); }
 
@@ -167,97 +162,6 @@ void render(const Dib& photo, const ThumbView& view, Dib& buffer)
     ApplySharpness(buffer, 0, 0, Width, Height, view.Sharpness);
 }
 
-// Up to capacity bytes of a file; -1 when it cannot be opened.
-qsizetype readSmallFile(const QByteArray& nativePath, char* buffer, size_t capacity)
-{
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    size_t total = 0;
-    while (total < capacity) {
-        const ssize_t got = ::read(fd, buffer + total, capacity - total);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        total += size_t(got);
-        // A short read of a regular file is its end; should it not be, the
-        // bitmap reads as damaged and is made again.
-        if (total < capacity) break;
-    }
-    ::close(fd);
-    return qsizetype(total);
-}
-
-bool fileExists(const QByteArray& nativePath) { return ::access(nativePath.constData(), F_OK) == 0; }
-
-uint32_t le32(const char* p)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
-    return b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24;
-}
-
-// The file our own writer makes (24 bits, bottom-up, 54-byte header),
-// copied straight into the rows; anything else goes the general way.
-bool readOwnFormat(const char* bytes, qsizetype size, Dib& thumbnail)
-{
-    constexpr int RowBytes = Width * 3;  // already a multiple of 4
-    constexpr qsizetype HeaderBytes = 54, FileBytes = HeaderBytes + qsizetype(RowBytes) * Height;
-    if (size != FileBytes || bytes[0] != 'B' || bytes[1] != 'M' || le32(bytes + 10) != HeaderBytes ||
-        le32(bytes + 14) != 40 || le32(bytes + 18) != uint32_t(Width) ||
-        le32(bytes + 22) != uint32_t(Height) || (le32(bytes + 26) >> 16) != 24 ||
-        le32(bytes + 30) != 0)
-        return false;
-    if (thumbnail.Width() != Width || thumbnail.Height() != Height) thumbnail.SetSize(Width, Height);
-    for (int y = 0; y < Height; ++y)
-        std::memcpy(thumbnail.Row(y), bytes + HeaderBytes + (Height - 1 - y) * RowBytes, RowBytes);
-    return true;
-}
-
-bool readCachedThumbnail(const QByteArray& nativePath, Dib& thumbnail)
-{
-    // The strip reads eight of these at a time: plain system calls into one
-    // buffer, no allocation. A good file is 14454 bytes; anything beyond
-    // MaxCacheFileBytes cannot be an 80x60 bitmap of any kind.
-    static char buffer[MaxCacheFileBytes + 1];
-    const qsizetype size = readSmallFile(nativePath, buffer, sizeof buffer);
-    if (size <= 0 || size > MaxCacheFileBytes) return false;
-    if (readOwnFormat(buffer, size, thumbnail)) return true;
-    return thumbnail.LoadBmpData(QByteArray::fromRawData(buffer, size)) &&
-           thumbnail.Width() == Width && thumbnail.Height() == Height;
-}
-
-// The cache files of the listed folder's entries. The strip asks for eight
-// entries of one folder at a time, so the folder's part is worked out once.
-struct EntryCacheFiles {
-    QString Thumbnail;
-    QByteArray NativeThumbnail, NativeRotation;
-};
-
-EntryCacheFiles entryCacheFiles(const ViewerState& state, const QString& name)
-{
-    struct Memo {
-        QString thumbnailFolder, photoFolder, folder, cacheFolder;
-        int folderNo = 0;
-        QByteArray nativeFolder;
-    };
-    static Memo memo;
-    const int n = state.PhotoFolderNo;
-    if (memo.folderNo != n || memo.folder != state.CurrentFolder ||
-        memo.photoFolder != state.PhotoFolderPath[n] || memo.thumbnailFolder != state.ThumbnailFolder) {
-        memo = {state.ThumbnailFolder, state.PhotoFolderPath[n], state.CurrentFolder,
-                ThumbCacheFolder(state.ThumbnailFolder, state.PhotoFolderPath[n], n,
-                                 state.CurrentFolder) + u'/',
-                n, {}};
-        memo.nativeFolder = QFile::encodeName(memo.cacheFolder);
-    }
-    QString file = ThumbCacheFileName(name);
-    EntryCacheFiles files;
-    files.Thumbnail = memo.cacheFolder + file;
-    file.chop(4);
-    const QByteArray stem = memo.nativeFolder + QFile::encodeName(file);
-    files.NativeThumbnail = stem + ".bmp";
-    files.NativeRotation = stem + ".dat";
-    return files;
-}
-
 bool saveToCache(const QString& cachePath, const Dib& thumbnail)
 {
     QDir().mkpath(QFileInfo(cachePath).path());
@@ -265,11 +169,6 @@ bool saveToCache(const QString& cachePath, const Dib& thumbnail)
 }
 
 }  // namespace
-
-bool ReadCachedThumbnail(const QString& cachePath, Dib& thumbnail)
-{
-    return readCachedThumbnail(QFile::encodeName(cachePath), thumbnail);
-}
 
 ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail)
 {
@@ -340,13 +239,13 @@ ThumbnailOutcome LoadThumbnail(ViewerState& state, int index)
     PhotoEntry& entry = state.PhotoList[index];
     if (entry.Name.isEmpty()) return outcome;
     const bool cached = state.PhotoFolderNo >= 1 && state.PhotoFolderNo <= 3;
-    const EntryCacheFiles files = cached ? entryCacheFiles(state, entry.Name) : EntryCacheFiles();
-    if (cached && fileExists(files.NativeRotation))
+    const EntryCacheFiles files = cached ? EntryCacheFilesOf(state, entry.Name) : EntryCacheFiles();
+    if (cached && NativeFileExists(files.NativeRotation))
         if (const auto rotation = ReadThumbRotation(QFile::decodeName(files.NativeRotation)))
             entry.ThumbRotation = *rotation;
     if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
     Dib& thumbnail = *entry.ThumbImage;
-    if (cached && readCachedThumbnail(files.NativeThumbnail, thumbnail)) {
+    if (cached && ReadCachedThumbnailNative(files.NativeThumbnail, thumbnail)) {
         outcome.Produced = outcome.FromCache = true;
     } else if (!entry.UnreadableMark) {
         outcome = MakeThumbnail(state, index, files.Thumbnail);

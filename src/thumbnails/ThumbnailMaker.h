@@ -70,7 +70,3 @@ ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cac
 // holds a good file, black for an unreadable photo, else made. Also reads the
 // remembered rotation into ThumbRotation (photo folders only).
 ThumbnailOutcome LoadThumbnail(ViewerState& state, int index);
-
-// Reads a cache file into thumbnail; false unless it is a readable BMP of
-// 80x60 (the thumbnail's contents are then undefined: make it again).
-bool ReadCachedThumbnail(const QString& cachePath, Dib& thumbnail);
