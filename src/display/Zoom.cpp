@@ -13,7 +13,7 @@ namespace {
 
 // Colour table of the canvas, or null for plain pixel values. The
 // adjustment preview is rendered neutral: the dialog applies its own values.
-std::unique_ptr<ChannelTable> zoomColourTable(const ViewerState& state)
+std::shared_ptr<const ChannelTable> zoomColourTable(const ViewerState& state)
 {
     int effect = EffectiveEffect(state);
     bool adjusted = AdjustmentsOn(state);
@@ -23,7 +23,7 @@ std::unique_ptr<ChannelTable> zoomColourTable(const ViewerState& state)
     }
     if (state.QualityMode == 1) effect = EffectNormal;
     if (!adjusted && effect == EffectNormal) return nullptr;
-    return std::make_unique<ChannelTable>(
+    return std::make_shared<const ChannelTable>(
         MakeColourParams(state.PhotoBrightness, state.PhotoContrast, effect));
 }
 
@@ -84,17 +84,28 @@ ZoomRenderResult RenderZoomView(ViewerState& state, DisplayState& display, ZoomV
     zoom.ZoomHeight = RoundHalfUp(state.ImageHeight / s);
     setZoomLabels(state, display, result);
 
-    const std::unique_ptr<ChannelTable> table = zoomColourTable(state);
+    std::shared_ptr<const ChannelTable> table = zoomColourTable(state);
     zoom.Reduction = CanvasReduction(state.ImageWidth, state.ImageHeight, state.ZoomPercent);
-    ZoomCanvasSpec spec;
-    spec.Scale = s;
-    spec.ZoomWidth = zoom.ZoomWidth;
-    spec.ZoomHeight = zoom.ZoomHeight;
-    spec.Reduction = zoom.Reduction;
-    spec.Fast = state.QualityMode == 1;
-    spec.Adjust = table.get();
-    BuildZoomCanvas(state.SourceImage, state.PhotoRotation, spec, state.AdjustImage, state.WorkImage);
-    if (spec.Fast && ClearHistogram(state, display)) result.Labels.HistogramChanged = true;
+    const bool fast = state.QualityMode == 1;
+    // One photo pixel per zoomed pixel, unturned: the photo itself is the
+    // canvas in both modes (averaging one pixel, or the nearest one, is the pixel).
+    zoom.CanvasIsSource = s == 1.0 && zoom.Reduction == 1 && state.PhotoRotation == 0;
+    if (zoom.CanvasIsSource) {
+        zoom.WindowAdjust = std::move(table);
+        state.AdjustImage.SetSize(1, 1);
+    } else {
+        zoom.WindowAdjust.reset();
+        ZoomCanvasSpec spec;
+        spec.Scale = s;
+        spec.ZoomWidth = zoom.ZoomWidth;
+        spec.ZoomHeight = zoom.ZoomHeight;
+        spec.Reduction = zoom.Reduction;
+        spec.Fast = fast;
+        spec.Adjust = table.get();
+        BuildZoomCanvas(state.SourceImage, state.PhotoRotation, spec, state.AdjustImage,
+                        state.WorkImage);
+    }
+    if (fast && ClearHistogram(state, display)) result.Labels.HistogramChanged = true;
 
     state.ZoomActive = true;
     zoom.ZoomDragging = false;
@@ -122,8 +133,15 @@ ZoomWindowResult ShowZoomWindow(ViewerState& state, DisplayState& display, ZoomV
     const int ox = zoom.ZoomWidth < vw ? vw / 2 - zoom.ZoomWidth / 2 : 0;
     const int oy = zoom.ZoomHeight < vh ? vh / 2 - zoom.ZoomHeight / 2 : 0;
     const int e = std::max(zoom.Reduction, 1);
-    CopyZoomWindow(state.AdjustImage, e, zoom.ZoomScrollX / e, zoom.ZoomScrollY / e, px + ox, py + oy,
-                   vw, vh, {px, py, vw, vh}, target);
+    const Dib& canvas = zoom.CanvasIsSource ? state.SourceImage : state.AdjustImage;
+    CopyZoomWindow(canvas, e, zoom.ZoomScrollX / e, zoom.ZoomScrollY / e, px + ox, py + oy, vw, vh,
+                   {px, py, vw, vh}, target);
+    if (zoom.WindowAdjust) {
+        // The area holds uncoloured photo pixels and black: colour the pixels.
+        const int x0 = std::max(px, 0), x1 = std::min(px + vw, target.Width());
+        for (int y = std::max(py, 0); y < std::min(py + vh, target.Height()) && x0 < x1; ++y)
+            AdjustPixels(target.Row(y) + x0 * 3, x1 - x0, *zoom.WindowAdjust);
+    }
 
     ZoomWindowResult result;
     if (finish) result = FinishZoomWindow(state, display, zoom, target);

@@ -1,5 +1,6 @@
 // Zoom mode and rotation: steps, limits, labels, focus, dragging.
 #include "app/ViewerState.h"
+#include "display/Adjust.h"
 #include "display/PixelHelpers.h"
 #include "display/Render.h"
 #include "display/Zoom.h"
@@ -267,4 +268,42 @@ TEST_F(ZoomFixture, EndingZoomRendersTheFittedView)
     state.PanoramaMode = 2;
     EXPECT_TRUE(EndZoomCommand(state, CommandOrigin::Button).LeavePanorama);
     EXPECT_EQ(state.PanoramaMode, 0);
+}
+
+TEST_F(ZoomFixture, HundredPercentColoursEveryShownPixelOnce)
+{
+    Show(300, 200, 100, 80);
+    SetPixel(state.SourceImage, 150, 100, {});  // pure black stays black
+    state.PhotoBrightness = 30;
+    state.GlobalEffect = 1;  // chrome: -12 and +24 on top
+    state.ZoomPercent = 100;
+    state.ZoomScale = 1;
+    state.ZoomFocusX = 150;
+    state.ZoomFocusY = 100;
+    Zoom();
+    EXPECT_TRUE(zoom.CanvasIsSource);
+    const ColourParams params = MakeColourParams(30, 256, 1);
+    auto expectShown = [&] {
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                Rgb p = PixelAt(state.SourceImage, zoom.ZoomScrollX + x, zoom.ZoomScrollY + y);
+                if (!(p == Rgb{})) AdjustColour(p.r, p.g, p.b, params);
+                ASSERT_EQ(PixelAt(target, x, y), p) << x << "," << y;
+            }
+    };
+    expectShown();
+    BeginZoomDrag(zoom, 0, 0);
+    MoveZoomDrag(state, display, zoom, target, 13, -7);
+    expectShown();
+    // Turned, the canvas is built coloured: the same colours at the same detail.
+    state.ZoomFocusX = 150;
+    state.ZoomFocusY = 100;
+    RotateCommand(state, true, CommandOrigin::Key, {});
+    Zoom();
+    EXPECT_FALSE(zoom.CanvasIsSource);
+    EXPECT_EQ(Centre(), Grey(0));
+    Rgb p = PixelAt(state.SourceImage, 150, 99);
+    AdjustColour(p.r, p.g, p.b, params);
+    EXPECT_EQ(PixelAt(target, 50, 40), Grey(0));
+    EXPECT_EQ(PixelAt(target, 51, 40), p);  // rotated right: photo (x, y-1) sits right of the centre
 }

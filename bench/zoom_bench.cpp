@@ -1,0 +1,148 @@
+// Zoom mode on a 24-megapixel photo against libjpeg's plain decode of the
+// same file, measured alternately in one run (medians):
+//   (a) libjpeg plain full-size decode (the baseline)
+//   (b) zoom step to 100 %: RenderZoomView (canvas, window, sharpening), chrome
+//   (c) zoom step to 50 %
+//   (d) drag step at 100 %: MoveZoomDrag (the window copy)
+//   (e) drag step on a 1280 x 960 photo at 1600 % (canvas reduction E = 4)
+// Targets: b, c <= 0.5 a; d, e <= a / 50.
+//
+//   zoom_bench [width height rounds]   (default 6000 4000 7)
+
+#include "app/ViewerState.h"
+#include "display/JpegCodec.h"
+#include "display/Render.h"
+#include "display/Zoom.h"
+#include "support/PhotoFixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg's defaults (RGB, accurate DCT, smooth upsampling) into one buffer.
+bool plainLibjpegDecode(const char* path, std::vector<unsigned char>& pixels)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
+    pixels.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Scene {
+    ViewerState state;
+    DisplayState display;
+    ZoomView zoom;
+    Dib view{800, 600};
+    int step = 0;
+
+    explicit Scene(Dib photo)
+    {
+        state.SourceImage = std::move(photo);
+        state.DisplayedPhoto = "photo.jpg";
+        state.GlobalSharpness = 12;
+        state.GlobalEffect = 1;  // chrome
+        state.HistogramAuto = 1;
+    }
+    void ZoomTo(int percent, double scale)
+    {
+        state.ZoomPercent = percent;
+        state.ZoomScale = scale;
+        state.ZoomFocusX = state.ZoomFocusY = -1;
+        RenderZoomView(state, display, zoom, view);
+    }
+    // One mouse move of a drag, back and forth so the window stays inside.
+    void Drag()
+    {
+        if (!zoom.ZoomDragging) BeginZoomDrag(zoom, 0, 0);
+        const int x = (step++ % 2) ? 0 : 37;
+        MoveZoomDrag(state, display, zoom, view, x, x / 2);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    if (!JpegCodec::EncodeToFile(path, SyntheticPhoto(width, height), 90)) {
+        std::fprintf(stderr, "could not write the test photo\n");
+        return 1;
+    }
+    std::printf("photo: %d x %d, quality 90, %lld bytes; view 800 x 600\n", width, height,
+                static_cast<long long>(QFile(path).size()));
+    const QByteArray native = QFile::encodeName(path);
+    std::vector<unsigned char> plainPixels;
+
+    Dib decoded;
+    if (!JpegCodec::Decode(path, decoded)) return 1;
+    Scene large(std::move(decoded));
+    Scene small(SyntheticPhoto(1280, 960, 2));
+    small.ZoomTo(1600, 0.0625);
+
+    constexpr int DragSteps = 50;  // per round; the figure is one step
+    std::vector<double> a, b, c, d, e;
+    plainLibjpegDecode(native.constData(), plainPixels);
+    large.ZoomTo(100, 1);
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(timeMs([&] { plainLibjpegDecode(native.constData(), plainPixels); }));
+        b.push_back(timeMs([&] { large.ZoomTo(100, 1); }));
+        d.push_back(timeMs([&] { for (int k = 0; k < DragSteps; ++k) large.Drag(); }) / DragSteps);
+        c.push_back(timeMs([&] { large.ZoomTo(50, 2); }));
+        e.push_back(timeMs([&] { for (int k = 0; k < DragSteps; ++k) small.Drag(); }) / DragSteps);
+    }
+    const double base = median(a);
+    auto line = [&](const char* name, const std::vector<double>& t, const char* target) {
+        std::printf("  %-44s %8.3f ms  ratio %6.4f  %s\n", name, median(t), median(t) / base, target);
+    };
+    std::printf("medians of %d rounds\n", rounds);
+    line("(a) libjpeg plain decode", a, "");
+    line("(b) zoom step to 100 %, chrome, sharp", b, "(target <= 0.5)");
+    line("(c) zoom step to 50 %, chrome, sharp", c, "(target <= 0.5)");
+    line("(d) drag step at 100 %", d, "(target <= 0.02)");
+    line("(e) drag step, 1280x960 at 1600 % (E = 4)", e, "(target <= 0.02)");
+    return 0;
+}
