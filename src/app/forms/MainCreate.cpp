@@ -96,6 +96,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     ConnectMenuCommands();
     ConnectDisplayCommands();
     ConnectStripCommands();
+    ConnectFolderCommands();
     ConnectZoomCommands();
     qApp->installEventFilter(this);
 }

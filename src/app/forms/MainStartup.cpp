@@ -68,7 +68,7 @@ void TMainForm::FirstActivation()
     repaint();
     if (!State.StartupPhotoPath.isEmpty()) {
         // The photo named on the command line; photo folder 1 is not shown first.
-        OpenStartupPhoto(State.StartupPhotoPath);
+        OpenPhotoByPath(State.StartupPhotoPath);
         State.StartupPhotoPath.clear();
     } else {
         State.PhotoFolderNo = 1;
@@ -151,17 +151,6 @@ void TMainForm::RefreshSortIndicator()
     MenuItem(left ? QStringLiteral("NarabiLeftMenu") : QStringLiteral("NarabiRightMenu"))->setChecked(true);
     NarabikaeLbl->setText(left ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ"));
     NarabikaeLbl->move(FolderLblPnl->width() - (left ? 13 : 14), 0);
-}
-
-void TMainForm::RefreshFolderLabels()
-{
-    for (int n = 1; n <= 3; ++n) {
-        const QString path = State.PhotoFolderPath[n];
-        FolderLblA[n]->setText(path.isEmpty() ? QStringLiteral("（未設定）") : QDir(path).dirName());
-        FolderLblB[n]->setText(path);
-        FolderLblA[n]->setToolTip(path);
-        FolderRadio[n]->setChecked(State.PhotoFolderNo == n);
-    }
 }
 
 void TMainForm::SetMenuCaptions()

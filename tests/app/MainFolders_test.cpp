@@ -1,0 +1,360 @@
+// The folder panel of the main window: photo folders, the folder tree,
+// opening a photo by its path, and the folder watcher on a real folder.
+#include "app/forms/Main.h"
+#include "display/JpegCodec.h"
+#include "folders/FolderTree.h"
+#include "folders/PhotoList.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});  // no welcome message
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        // Counts list builds: each one points the watcher first.
+        const auto watch = PhotoListHooks().WatchFolder;
+        PhotoListHooks().WatchFolder = [this, watch](const QString& folder) {
+            ++listBuilds;
+            watch(folder);
+        };
+    }
+
+    // A small JPEG at a path below the disk folder.
+    QString photo(const QString& relative)
+    {
+        const QString path = disk.file(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        Dib d(64, 48);
+        d.Fill(90, 120, 150);
+        EXPECT_TRUE(JpegCodec::EncodeToFile(path, d, 90));
+        return path;
+    }
+
+    void setPhotoFolder(int n, const QString& relative)
+    {
+        form->State.PhotoFolderPath[n] = form->State.FolderLastPath[n] = disk.file(relative);
+        form->State.FolderPositions[n] = 1;
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 1; i <= form->State.PhotoCount; ++i) names << form->State.PhotoList[size_t(i)].Name;
+        names.sort();
+        return names;
+    }
+
+    QString selectedText() const
+    {
+        const QTreeWidgetItem* item = form->FolderTree->currentItem();
+        return item ? item->text(0) : QString();
+    }
+
+    QTreeWidgetItem* treeItem(const QString& text) const
+    {
+        const auto found = form->FolderTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // A left press on the tree at a point of the viewport.
+    void pressTree(const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, at, form->FolderTree->viewport()->mapToGlobal(at), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(form->FolderTree->viewport(), &press);
+    }
+
+    void showWindow()
+    {
+        form->State.StartupDone = true;  // no first activation in the middle of a test
+        form->show();
+        QApplication::processEvents();
+    }
+
+    // Runs the event loop until the condition holds or the time is up.
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (condition()) return true;
+            QThread::msleep(20);
+        }
+        QApplication::processEvents();
+        return condition();
+    }
+
+    static void copyByAnotherProcess(const QString& from, const QString& to)
+    {
+        ASSERT_EQ(QProcess::execute("cp", {from, to}), 0);
+    }
+
+    TempFolder program, runtime, disk;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+    int listBuilds = 0;
+};
+
+}  // namespace
+
+TEST_F(MainFoldersTest, SwitchingPhotoFoldersRestoresTheirFolderAndPosition)
+{
+    photo("one/a.jpg");
+    photo("one/旅行/t1.jpg");
+    photo("one/旅行/t2.jpg");
+    photo("one/旅行/t3.jpg");
+    photo("two/x.jpg");
+    setPhotoFolder(1, "one");
+    setPhotoFolder(2, "two");
+
+    form->SelectPhotoFolder(1);
+    EXPECT_TRUE(form->FolderRadio[1]->isChecked());
+    EXPECT_EQ(selectedText(), "one");
+    ASSERT_NE(treeItem("旅行"), nullptr);
+    form->SelectTreeFolder(form->SelectedTreeNode()->FindChild("旅行"));
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("one/旅行"));
+    EXPECT_EQ(listed(), (QStringList{"t1.jpg", "t2.jpg", "t3.jpg"}));
+    form->State.CurrentPhoto = form->State.FolderPositions[1] = 3;
+
+    form->FolderRadio[2]->click();
+    EXPECT_EQ(form->State.PhotoFolderNo, 2);
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("two"));
+    EXPECT_FALSE(form->FolderRadio[1]->isChecked());
+    EXPECT_EQ(selectedText(), "two");
+
+    // A click on folder 1's second label line chooses it again.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->FolderLblB[1], &press);
+    EXPECT_EQ(form->State.PhotoFolderNo, 1);
+    EXPECT_TRUE(form->FolderRadio[1]->isChecked() && !form->FolderRadio[2]->isChecked());
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("one/旅行"));
+    EXPECT_EQ(form->State.CurrentPhoto, 3);
+    EXPECT_EQ(selectedText(), "旅行");
+
+    // A remembered position past the end of a shorter list comes back to its end.
+    form->State.FolderPositions[2] = 9;
+    form->SelectPhotoFolder(2);
+    EXPECT_EQ(form->State.CurrentPhoto, 1);
+    EXPECT_EQ(form->State.FolderPositions[2], 1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(MainFoldersTest, AMissingPhotoFolderIsReportedAndCleared)
+{
+    photo("one/a.jpg");
+    setPhotoFolder(1, "one");
+    setPhotoFolder(3, "gone");
+    form->ApplyWindowSize();  // labels for the folders as set
+    EXPECT_NE(form->FolderLblA[3]->text(), QStringLiteral("（未設定）"));
+
+    form->FolderRadio[3]->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("設定されているフォルダが見つかりませんでした。"),
+                                             QStringLiteral("このフォルダの設定を解除しました。")}));
+    EXPECT_TRUE(form->State.PhotoFolderPath[3].isEmpty());
+    EXPECT_EQ(form->FolderLblA[3]->text(), QStringLiteral("（未設定）"));
+    EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+    EXPECT_EQ(form->State.PhotoCount, 0);
+
+    // Reported once: choosing it again finds nothing set.
+    form->FolderRadio[3]->click();
+    EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+TEST_F(MainFoldersTest, OpenPhotoByPathFindsItsPhotoFolder)
+{
+    photo("x/Photo/旅行/b.jpg");
+    const QString a = photo("x/Photos2/a.jpg");
+    const QString other = photo("elsewhere/c.jpg");
+    setPhotoFolder(1, "x/Photo");
+
+    // The photo folder is a leading part of the folder, across a name.
+    form->OpenPhotoByPath(a);
+    EXPECT_EQ(form->State.PhotoFolderNo, 1);
+    EXPECT_TRUE(form->FolderRadio[1]->isChecked());
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("x/Photos2"));
+    EXPECT_EQ(form->State.DisplayedPhoto, "a.jpg");
+    EXPECT_EQ(form->State.FolderLastPath[1], disk.file("x/Photos2"));
+    EXPECT_EQ(selectedText(), "Photo");
+
+    // A photo in a sub-folder opens the tree down to it; the name's case does not matter.
+    form->OpenPhotoByPath(disk.file("x/Photo/旅行/B.JPG"));
+    EXPECT_EQ(form->State.DisplayedPhoto, "b.jpg");
+    EXPECT_EQ(selectedText(), "旅行");
+    EXPECT_EQ(form->State.FolderPositions[1], 1);
+
+    // Outside every photo folder: another folder, no tree.
+    form->OpenPhotoByPath(other);
+    EXPECT_EQ(form->State.PhotoFolderNo, 0);
+    EXPECT_EQ(form->State.OtherFolderPath, disk.file("elsewhere"));
+    EXPECT_FALSE(form->FolderRadio[1]->isChecked());
+    EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+    EXPECT_EQ(form->State.DisplayedPhoto, "c.jpg");
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    form->OpenPhotoByPath(disk.file("elsewhere/zz.jpg"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("画像ファイル"), QStringLiteral("「zz.jpg」"),
+                                             QStringLiteral("が見つかりませんでした。")}));
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("elsewhere"));
+    EXPECT_EQ(form->State.PhotoCount, 1);
+}
+
+TEST_F(MainFoldersTest, SettingClearingAndAnotherFolderThroughTheButtons)
+{
+    photo("two/x.jpg");
+    photo("other/o1.jpg");
+    photo("other/o2.jpg");
+    dialogs.paths = {disk.file("two") + "/"};
+    form->FolderBtn[2]->click();
+    EXPECT_EQ(form->State.PhotoFolderPath[2], disk.file("two"));
+    EXPECT_EQ(form->State.PhotoFolderNo, 2);
+    EXPECT_TRUE(form->FolderRadio[2]->isChecked());
+    EXPECT_EQ(form->FolderLblA[2]->toolTip(), disk.file("two"));
+    Settings saved;
+    ASSERT_TRUE(SettingsFile::Load(program.file("Kuvolia-ini.dat"), saved));
+    EXPECT_EQ(saved.PhotoFolderPath[2], disk.file("two"));
+
+    // Cancelled while set: the question, then the folder is cleared.
+    dialogs.answers = {1};
+    form->FolderBtn[2]->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("「写真のあるフォルダ(2)」の設定を解除しますか？"),
+                                             QStringLiteral("（サムネイル画像のキャッシュもクリアされます）")}));
+    EXPECT_TRUE(form->State.PhotoFolderPath[2].isEmpty());
+    EXPECT_EQ(form->FolderLblA[2]->text(), QStringLiteral("（未設定）"));
+    EXPECT_EQ(form->State.PhotoCount, 0);
+
+    dialogs.paths = {disk.file("other")};
+    form->OpenBtn->click();
+    EXPECT_EQ(form->State.PhotoFolderNo, 0);
+    EXPECT_EQ(form->State.OtherFolderPath, disk.file("other"));
+    EXPECT_EQ(listed(), (QStringList{"o1.jpg", "o2.jpg"}));
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(form->FolderRadio[n]->isChecked());
+    EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+}
+
+TEST_F(MainFoldersTest, TreeClicksExpandAndSelectOnce)
+{
+    photo("p/top.jpg");
+    photo("p/sub/s.jpg");
+    photo("p/sub/deep/d.jpg");
+    photo("p/zz/z.jpg");
+    setPhotoFolder(1, "p");
+    showWindow();
+    form->SelectPhotoFolder(1);
+    QTreeWidgetItem* sub = treeItem("sub");
+    ASSERT_NE(sub, nullptr);
+    ASSERT_FALSE(sub->isExpanded());
+    ASSERT_EQ(sub->childCount(), 1);
+
+    // The expand button lists the folder's photos with a single build, and
+    // the node keeps what it showed (it is not filled a second time).
+    sub->child(0)->setData(0, Qt::UserRole + 1, "seen before");
+    listBuilds = 0;
+    const QRect row = form->FolderTree->visualItemRect(sub);
+    pressTree({row.left() - form->FolderTree->indentation() / 2, row.center().y()});
+    EXPECT_TRUE(sub->isExpanded());
+    EXPECT_EQ(selectedText(), "sub");
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p/sub"));
+    EXPECT_EQ(listed(), QStringList{"s.jpg"});
+    EXPECT_EQ(listBuilds, 1);
+    EXPECT_EQ(sub->child(0)->data(0, Qt::UserRole + 1).toString(), "seen before");
+    EXPECT_FALSE(form->TreeExpandGuard);
+
+    // A press on a name selects that folder.
+    const QRect zz = form->FolderTree->visualItemRect(treeItem("zz"));
+    pressTree(zz.center());
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p/zz"));
+    EXPECT_EQ(listed(), QStringList{"z.jpg"});
+    EXPECT_EQ(form->State.FolderLastPath[1], disk.file("p/zz"));
+
+    // Next and previous folder walk the tree.
+    form->PreviousFolder();
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p/sub"));
+    form->NextFolder();
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p/sub/deep"));
+    form->NextFolder();
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p/zz"));
+    EXPECT_FALSE(treeItem("sub")->isExpanded());
+    form->NextFolder();
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p"));
+    EXPECT_EQ(listed(), QStringList{"top.jpg"});
+}
+
+TEST_F(MainFoldersTest, FolderMenuResultsMakeAndDeleteFolders)
+{
+    photo("p/full/f.jpg");
+    setPhotoFolder(1, "p");
+    form->SelectPhotoFolder(1);
+
+    EXPECT_FALSE(form->DeleteTreeFolder());
+    EXPECT_EQ(dialogs.shown.value(0), QStringList{QStringLiteral("ルートフォルダは削除できません。")});
+
+    const QString made = form->MakeTreeFolder();
+    EXPECT_EQ(made, disk.file("p/新しいフォルダ"));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    ASSERT_NE(treeItem("新しいフォルダ"), nullptr);
+    EXPECT_TRUE(form->State.IgnoreNextFolderChange);  // p is the watched folder
+    EXPECT_EQ(form->MakeTreeFolder(), "");
+    EXPECT_EQ(dialogs.shown.value(1).value(0), QStringLiteral("フォルダ名「新しいフォルダ」が"));
+
+    form->State.IgnoreNextFolderChange = false;
+    form->SelectTreeFolder(form->FolderTreeNodes().Root()->FindChild("新しいフォルダ"));
+    EXPECT_TRUE(form->DeleteTreeFolder());
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("p"));
+    EXPECT_EQ(treeItem("新しいフォルダ"), nullptr);
+
+    form->SelectTreeFolder(form->FolderTreeNodes().Root()->FindChild("full"));
+    EXPECT_FALSE(form->DeleteTreeFolder());
+    EXPECT_EQ(dialogs.shown.last(), (QStringList{QStringLiteral("フォルダが空でないか"),
+                                                 QStringLiteral("もしくはハード的なエラーのため"),
+                                                 QStringLiteral("フォルダを削除できませんでした。")}));
+    EXPECT_TRUE(QFileInfo::exists(disk.file("p/full/f.jpg")));
+}
+
+TEST_F(MainFoldersTest, TheWatcherFollowsOtherProgramsButNotItsOwnChangesOrSubFolders)
+{
+    const QString a = photo("w/a.jpg");
+    QDir().mkpath(disk.file("w/sub"));
+    setPhotoFolder(1, "w");
+    form->SelectPhotoFolder(1);
+    ASSERT_EQ(listed(), QStringList{"a.jpg"});
+
+    // Another program copies a photo in: listed about a second later.
+    copyByAnotherProcess(a, disk.file("w/b.jpg"));
+    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 2; }, 3000));
+    EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.jpg"}));
+
+    // A change the program announces as its own is not acted on.
+    form->State.IgnoreNextFolderChange = true;
+    copyByAnotherProcess(a, disk.file("w/c.jpg"));
+    EXPECT_TRUE(waitFor([&] { return !form->State.IgnoreNextFolderChange; }, 3000));
+    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 1500));
+
+    // A change inside a sub-folder is not seen, though the list lacks c.jpg.
+    copyByAnotherProcess(a, disk.file("w/sub/d.jpg"));
+    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 2500));
+
+    // The next change in the folder itself brings the list up to date.
+    copyByAnotherProcess(a, disk.file("w/e.jpg"));
+    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 4; }, 3000));
+    EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "e.jpg"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
