@@ -23,6 +23,8 @@ protected:
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.file(".config").toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        // Only the desktop exists: it becomes photo folder 1 of a first run.
+        QDir().mkpath(home.file("Desktop"));
     }
 
     std::unique_ptr<TMainForm> Start()

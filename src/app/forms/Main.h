@@ -117,8 +117,6 @@ public:
     // Input handling
     void HandleWheel(QWheelEvent* event);
     void DispatchKey(int key, Qt::KeyboardModifiers modifiers);
-    void NextFolderCommand();
-    void PreviousFolderCommand();
     void RefreshThumbnailCommand();
     void RefreshFolderThumbnailsCommand();
 
@@ -239,6 +237,7 @@ private:
     void ShowFileNameLabels(const QString& name);
     void HandleMissingBasePhoto(int index, const QString& kvoPath);
     void ShowPhotoInfo(const PhotoInfo& info);
+    void RedrawWithHourglass();
 
     QHash<QString, QAction*> menuItems_;
     THelpForm* helpForm_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolders.h"
 #include "display/AdjustCommands.h"
 #include "display/Render.h"
+#include "display/ZoomCommands.h"
 #include "platform/forms/DibView.h"
 #include "platform/forms/InputDiscard.h"
 #include "thumbnails/ThumbnailCommands.h"
@@ -129,7 +130,6 @@ void TMainForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool plain = !shift && !ctrl;
     const bool leftToRight = State.StripDirection != -1;
     auto needsPhoto = [this](const QStringList& lines) {
         if (State.PhotoDisplayed()) return true;
@@ -140,12 +140,12 @@ void TMainForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_X: NextPhoto(shift, false); break;
     case Qt::Key_Z: PreviousPhoto(shift, false); break;
     case Qt::Key_Up:
-        if (shift || ctrl) PreviousFolderCommand();
+        if (shift || ctrl) PreviousFolder();
         else if (leftToRight) NextPhoto(shift, false);
         else PreviousPhoto(shift, false);
         break;
     case Qt::Key_Down:
-        if (shift || ctrl) NextFolderCommand();
+        if (shift || ctrl) NextFolder();
         break;
     case Qt::Key_M:
         ClearHighlight();
@@ -169,20 +169,24 @@ void TMainForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers)
         break;
     case Qt::Key_Q: StripToFirst(); break;
     case Qt::Key_W: StripToLast(); break;
-    case Qt::Key_E: PreviousFolderCommand(); break;
+    case Qt::Key_E: PreviousFolder(); break;
     case Qt::Key_D:
-        if (!ctrl) NextFolderCommand();
+        if (!ctrl) NextFolder();
         break;
+    case Qt::Key_1: RotateCommand(-1); break;
+    case Qt::Key_2: RotateCommand(1); break;
+    case Qt::Key_V: ZoomOutCommand(shift); break;
+    case Qt::Key_B:
+        if (!ctrl) ZoomInCommand(shift);
+        break;
+    case Qt::Key_N: EndZoomCommand(); break;
     case Qt::Key_F1: ShowHelpText(QStringLiteral("KeybordMenu")); break;
     case Qt::Key_F5: RefreshThumbnailCommand(); break;
     case Qt::Key_F12:
-        if (needsPhoto({QStringLiteral("『Ｆ12』キーは、写真の画質効果モードを"),
-                        QStringLiteral("切り替えるときに使います。")}))
-            ApplyAdjustResult(CycleGlobalEffect(State, false));
+        if (needsPhoto(NoPhotoKeyLines(Qt::Key_F12))) ApplyAdjustResult(CycleGlobalEffect(State, false));
         break;
     default: break;
     }
-    Q_UNUSED(plain);
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event)
@@ -201,8 +205,8 @@ void TMainForm::HandleWheel(QWheelEvent* event)
             if (towardsUser) ScrollStripForward(1);
             else ScrollStripBack(1);
         } else if (SubFolderPnl->geometry().translated(FolderPnl->pos()).contains(at)) {
-            if (towardsUser) NextFolderCommand();
-            else PreviousFolderCommand();
+            if (towardsUser) NextFolder();
+            else PreviousFolder();
         } else if (ViewImg->geometry().contains(at)) {
             const bool shift = event->modifiers() & Qt::ShiftModifier;
             if (towardsUser) NextPhoto(shift, true);

@@ -105,7 +105,9 @@ void TMainForm::ShowWelcome()
         QStringLiteral("クリックなさってください。"),
         QStringLiteral("写真をより楽しんでいただけたら幸いです。"),
     });
-    FillViewGrey();
+    // A photo named on the command line stays on view under the greeting.
+    if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
+    else FillViewGrey();
 }
 
 void TMainForm::FillViewGrey()

@@ -9,22 +9,12 @@
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
 #include "platform/DialogService.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/DibView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The hourglass for the length of one command.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 void TMainForm::OpenPhoto(int index, int direction)
 {
@@ -57,6 +47,8 @@ void TMainForm::OpenPhoto(int index, int direction)
         path = base;
     }
 
+    // A photo whose panel is not read keeps no other photo's Exif block positions.
+    DisplayedInfo = PhotoInfo{};
     if (State.PanoramaMode == 0 && !State.SlideshowRunning) {
         ShowPhotoInfo(ReadPhotoInfo(path));
         if (DisplayedInfo.Unreadable) {

@@ -6,6 +6,8 @@
 #include "display/Render.h"
 #include "folders/SortCommands.h"
 #include "platform/DialogService.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/LeftPress.h"
 #include "platform/forms/DibView.h"
 
 #include <QAction>
@@ -20,26 +22,6 @@ const char* const SharpnessItems[][2] = {{"SPKanariMenu", "4"}, {"SPDaibuMenu", 
                                          {"SPNashiMenu", "0"}};
 const char* const EffectItems[] = {"GNormalMenu", "GChromaMenu", "GSepiaMenu", "GWhiteBlackMenu"};
 
-// Runs a handler when the label is clicked with the left button.
-template <typename Handler>
-void OnClick(QObject* owner, QWidget* label, Handler handler)
-{
-    struct ClickFilter : QObject {
-        Handler handler;
-        ClickFilter(QObject* parent, Handler h) : QObject(parent), handler(std::move(h)) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseButtonPress &&
-                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                handler();
-                return true;
-            }
-            return false;
-        }
-    };
-    label->installEventFilter(new ClickFilter(owner, std::move(handler)));
-}
-
 }  // namespace
 
 void TMainForm::ConnectDisplayCommands()
@@ -52,23 +34,23 @@ void TMainForm::ConnectDisplayCommands()
     on("ExifMenu", [this] { ApplySortResult(ExifMenuClick(State, FolderLblPnl->width())); });
     on("NarabiLeftMenu", [this] { ApplySortResult(NarabiLeftMenuClick(State, FolderLblPnl->width())); });
     on("NarabiRightMenu", [this] { ApplySortResult(NarabiRightMenuClick(State, FolderLblPnl->width())); });
-    OnClick(this, NarabikaeLbl, [this] { ApplySortResult(NarabikaeLblClick(State, FolderLblPnl->width())); });
+    OnLeftPress(this, NarabikaeLbl, [this] { ApplySortResult(NarabikaeLblClick(State, FolderLblPnl->width())); });
 
     on("KougashitsuMenu", [this] { ApplyModeResult(SetQualityMode(State, 0)); });
     on("KousokuMenu", [this] { ApplyModeResult(SetQualityMode(State, 1)); });
-    OnClick(this, GashitsuModeLbl, [this] { ApplyModeResult(ToggleQualityMode(State, false)); });
+    OnLeftPress(this, GashitsuModeLbl, [this] { ApplyModeResult(ToggleQualityMode(State, false)); });
     on("N9", [this] { ApplyModeResult(ToggleWideMode(State)); });
     on("WideModeMenu", [this] { ApplyModeResult(ToggleWideMode(State)); });
     connect(WideChk, &QCheckBox::clicked, this, [this] { ApplyModeResult(ToggleWideMode(State)); });
 
     for (int effect = 0; effect < 4; ++effect)
         on(EffectItems[effect], [this, effect] { ApplyAdjustResult(ChangeGlobalEffect(State, effect)); });
-    OnClick(this, KoukaLbl, [this] { ApplyAdjustResult(CycleGlobalEffect(State, false)); });
+    OnLeftPress(this, KoukaLbl, [this] { ApplyAdjustResult(CycleGlobalEffect(State, false)); });
     for (const auto& item : SharpnessItems) {
         const int level = QByteArray(item[1]).toInt();
         on(item[0], [this, level] { ApplyAdjustResult(ChangeGlobalSharpness(State, level)); });
     }
-    OnClick(this, SharpLbl, [this] { ApplyAdjustResult(CycleGlobalSharpness(State, false)); });
+    OnLeftPress(this, SharpLbl, [this] { ApplyAdjustResult(CycleGlobalSharpness(State, false)); });
 
     on("HistgramAutoMenu", [this] {
         bool drawNow = false;
@@ -83,11 +65,10 @@ void TMainForm::ConnectDisplayCommands()
     });
     for (QWidget* chart : {static_cast<QWidget*>(HistDaiPnl), static_cast<QWidget*>(HistgramImg),
                            static_cast<QWidget*>(HistgramImg2)}) {
-        OnClick(this, chart, [this] {
+        OnLeftPress(this, chart, [this] {
             if (OnHistogramClick(State, Display, false) == HistogramClick::Draw) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+                BusyCursor busy;
                 DrawHistogramNow();
-                QApplication::restoreOverrideCursor();
             }
         });
     }
@@ -103,6 +84,12 @@ void TMainForm::ConnectDisplayCommands()
     };
     on("N15", resetAll);
     on("AllKaijoMenu", resetAll);
+}
+
+void TMainForm::RedrawWithHourglass()
+{
+    BusyCursor busy;
+    RedrawDisplayedPhoto();
 }
 
 void TMainForm::ApplySortResult(const SortCommandResult& result)
@@ -122,11 +109,7 @@ void TMainForm::ApplyModeResult(const ModeCommandResult& result)
     WideChk->setChecked(State.WideMode);
     if (result.SaveSettings) SaveSettings();
     if (result.RefreshModeLabels) RefreshModeLabels();
-    if (result.Render != Rerender::None) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        RenderCurrent();
-        QApplication::restoreOverrideCursor();
-    }
+    if (result.Render != Rerender::None) RedrawWithHourglass();
     if (result.Repaint) repaint();
 }
 
@@ -147,9 +130,7 @@ void TMainForm::ApplyAdjustResult(const AdjustCommandResult& result)
     if (result.SaveSettings) SaveSettings();
     if (result.RefreshModeLabels) RefreshModeLabels();
     if (result.Render != Rerender::None) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        RenderCurrent();
-        QApplication::restoreOverrideCursor();
+        RedrawWithHourglass();
     } else if (result.SharpenOnly) {
         ApplySharpnessToView(State, Display, ViewImg->Picture());
         ViewImg->update();

@@ -13,36 +13,14 @@
 #include "platform/DialogService.h"
 #include "platform/forms/DibView.h"
 #include "thumbnails/ThumbCachePaths.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/LeftPress.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 
 namespace {
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// Runs the handler on a left-button press of the widget.
-void onLeftPress(QObject* owner, QWidget* widget, std::function<void()> handler)
-{
-    struct PressFilter : QObject {
-        std::function<void()> handler;
-        PressFilter(QObject* parent, std::function<void()> h) : QObject(parent), handler(std::move(h)) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() != QEvent::MouseButtonPress ||
-                static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-                return false;
-            handler();
-            return true;
-        }
-    };
-    widget->installEventFilter(new PressFilter(owner, std::move(handler)));
-}
 
 bool shiftHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
 
@@ -90,8 +68,8 @@ void TMainForm::ConnectZoomCommands()
     connect(AkarusaBtn, &QPushButton::clicked, this, [this] { AkarusaCommand(true); });
     connect(SharpBtn, &QPushButton::clicked, this, [this] { SharpCommand(true); });
 
-    onLeftPress(this, RitsuLbl, [this] { DirectMagnificationCommand(); });
-    onLeftPress(this, HenshuLbl, [this] { DirectMagnificationCommand(); });
+    OnLeftPress(this, RitsuLbl, [this] { DirectMagnificationCommand(); });
+    OnLeftPress(this, HenshuLbl, [this] { DirectMagnificationCommand(); });
     RitsuLbl->setCursor(Qt::PointingHandCursor);
 
     connect(ViewImg, &DibView::mousePressed, this, [this](QMouseEvent* e) { ViewImgMouseDown(e); });

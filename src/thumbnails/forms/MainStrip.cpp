@@ -6,6 +6,7 @@
 #include "platform/forms/InputDiscard.h"
 #include "thumbnails/Strip.h"
 #include "platform/DialogService.h"
+#include "platform/forms/BusyCursor.h"
 #include "thumbnails/ThumbnailCommands.h"
 #include "thumbnails/ThumbnailMaker.h"
 
@@ -298,9 +299,8 @@ void TMainForm::RefreshThumbnailCommand()
         ShowMessageLines(ThumbnailText::RefreshNeedsPhoto);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     if (RefreshThumbnail(State)) DrawStrip(1, true);
-    QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::RefreshFolderThumbnailsCommand()
@@ -309,17 +309,6 @@ void TMainForm::RefreshFolderThumbnailsCommand()
         ShowMessageLines(ThumbnailText::RefreshFolderNeedsFolder);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     if (RefreshFolderThumbnails(State)) DrawStrip(1, true);
-    QApplication::restoreOverrideCursor();
-}
-
-void TMainForm::NextFolderCommand()
-{
-    // Walking the folder tree comes with the folder panel.
-}
-
-void TMainForm::PreviousFolderCommand()
-{
-    // Walking the folder tree comes with the folder panel.
 }
