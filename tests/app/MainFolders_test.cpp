@@ -25,12 +25,14 @@ protected:
         SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});  // no welcome message
         form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
         // Counts list builds: each one points the watcher first.
-        const auto watch = PhotoListHooks().WatchFolder;
-        PhotoListHooks().WatchFolder = [this, watch](const QString& folder) {
+        formHook = PhotoListHooks().WatchFolder;
+        PhotoListHooks().WatchFolder = [this](const QString& folder) {
             ++listBuilds;
-            watch(folder);
+            formHook(folder);
         };
     }
+
+    void TearDown() override { PhotoListHooks().WatchFolder = formHook; }
 
     // A small JPEG at a path below the disk folder.
     QString photo(const QString& relative)
@@ -107,6 +109,7 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
     int listBuilds = 0;
+    std::function<void(const QString&)> formHook;
 };
 
 }  // namespace
@@ -173,6 +176,15 @@ TEST_F(MainFoldersTest, AMissingPhotoFolderIsReportedAndCleared)
 
     // Reported once: choosing it again finds nothing set.
     form->FolderRadio[3]->click();
+    EXPECT_EQ(dialogs.shown.size(), 1);
+
+    // A sub-folder last shown that has gone since: the photo folder itself, quietly.
+    form->State.FolderLastPath[1] = disk.file("one/removed");
+    form->State.FolderPositions[1] = 5;
+    form->FolderRadio[1]->click();
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("one"));
+    EXPECT_EQ(form->State.CurrentPhoto, 1);
+    EXPECT_EQ(selectedText(), "one");
     EXPECT_EQ(dialogs.shown.size(), 1);
 }
 

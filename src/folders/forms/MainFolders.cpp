@@ -71,6 +71,12 @@ void TMainForm::ConnectFolderCommands()
     }
     connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
 
+    // Dark text and branch arrows on the white tree, whatever the panel's colours.
+    QPalette treeColours = FolderTree->palette();
+    treeColours.setColor(QPalette::WindowText, Qt::black);
+    treeColours.setColor(QPalette::Text, Qt::black);
+    treeColours.setColor(QPalette::Base, Qt::white);
+    FolderTree->setPalette(treeColours);
     FolderTree->setExpandsOnDoubleClick(false);  // the press handler toggles
     connect(FolderTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeNodeToggled(item); });
     connect(FolderTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeNodeToggled(item); });
