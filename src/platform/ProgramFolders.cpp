@@ -47,7 +47,10 @@ QString FirstPhotoFolder(const QString& pictures, const QString& documents, cons
 {
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return desktop;
+    // Many Linux homes have no desktop folder: the home folder stands in, so
+    // a first run does not start by reporting a missing photo folder.
+    if (desktop.isEmpty() || QFileInfo(desktop).isDir()) return desktop;
+    return QDir::homePath();
 }
 
 }  // namespace ProgramFolders

@@ -22,7 +22,8 @@ QString UserPrograms();
 QString AllUsersPrograms();
 
 // Photo folder 1 of a first run: the pictures folder if it exists, else the
-// documents folder if it exists, else the desktop.
+// documents folder if it exists, else the desktop, or the home folder when
+// there is no desktop folder either.
 QString FirstPhotoFolder(const QString& pictures, const QString& documents, const QString& desktop);
 
 }  // namespace ProgramFolders
