@@ -7,6 +7,7 @@
 //   decode_bench [width height rounds]   (default 6000 4000 7: 24 megapixels)
 
 #include "display/JpegCodec.h"
+#include "BenchSupport.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
@@ -22,38 +23,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-// The baseline: libjpeg's defaults (RGB output, accurate DCT, smooth
-// upsampling) straight from the file into one buffer.
-template <class Buffer>
-size_t PlainLibjpegDecode(const char* path, Buffer& pixels)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return 0;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
-    pixels.resize(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-    return pixels.size();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A plain new[] buffer: allocated for each decode, never cleared.
 struct FreshBuffer {

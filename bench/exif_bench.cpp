@@ -6,6 +6,7 @@
 //   exif_bench [width height rounds reads]   (default 4000 3000 9 2000)
 
 #include "display/PhotoInfo.h"
+#include "BenchSupport.h"
 #include "support/PhotoFixtures.h"
 #include "display/JpegCodec.h"
 
@@ -49,12 +50,6 @@ size_t ReadHead(const QByteArray& path)
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     ::close(fd);
     return got > 0 ? size_t(got) + size_t(buffer[got / 2]) : 0;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

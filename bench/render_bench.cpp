@@ -13,6 +13,7 @@
 #include "app/ViewerState.h"
 #include "display/JpegCodec.h"
 #include "display/Render.h"
+#include "BenchSupport.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
@@ -26,48 +27,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-
-namespace {
-
-// libjpeg's defaults (RGB, accurate DCT, smooth upsampling) into one buffer.
-bool plainLibjpegDecode(const char* path, std::vector<unsigned char>& pixels)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
-    pixels.resize(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -102,20 +61,20 @@ int main(int argc, char** argv)
     };
     std::vector<double> a, b, c, d, e, f;
     // Warm-up, then alternate so that drift on the shared machine hits all alike.
-    plainLibjpegDecode(native.constData(), plainPixels);
+    PlainLibjpegDecode(native.constData(), plainPixels);
     decode();
     renderIn(0);
     for (int i = 0; i < rounds; ++i) {
-        a.push_back(timeMs([&] { plainLibjpegDecode(native.constData(), plainPixels); }));
-        b.push_back(timeMs([&] { decode(); renderIn(0); }));
-        c.push_back(timeMs([&] { decode(); renderIn(1); }));
-        d.push_back(timeMs([&] { renderIn(0); }));
-        e.push_back(timeMs([&] { renderIn(1); }));
-        f.push_back(timeMs([&] { decode(); }));
+        a.push_back(TimeMs([&] { PlainLibjpegDecode(native.constData(), plainPixels); }));
+        b.push_back(TimeMs([&] { decode(); renderIn(0); }));
+        c.push_back(TimeMs([&] { decode(); renderIn(1); }));
+        d.push_back(TimeMs([&] { renderIn(0); }));
+        e.push_back(TimeMs([&] { renderIn(1); }));
+        f.push_back(TimeMs([&] { decode(); }));
     }
-    const double base = median(a);
+    const double base = Median(a);
     auto line = [&](const char* name, const std::vector<double>& t, const char* target) {
-        std::printf("  %-46s %7.1f ms  ratio %5.3f  %s\n", name, median(t), median(t) / base, target);
+        std::printf("  %-46s %7.1f ms  ratio %5.3f  %s\n", name, Median(t), Median(t) / base, target);
     };
     std::printf("medians of %d rounds\n", rounds);
     line("(a) libjpeg plain decode", a, "");

@@ -12,6 +12,7 @@
 
 #include "app/ViewerState.h"
 #include "display/JpegCodec.h"
+#include "BenchSupport.h"
 #include "support/PhotoFixtures.h"
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbnailDecode.h"
@@ -60,12 +61,6 @@ size_t PlainScaledDecode(const char* path, int scaleDenom, bool fancyUpsampling,
     jpeg_destroy_decompress(&cinfo);
     std::fclose(file);
     return rows;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Wall time and the thread's CPU time of one measurement. The machine is

@@ -13,6 +13,7 @@
 #include "display/JpegCodec.h"
 #include "display/Render.h"
 #include "display/Zoom.h"
+#include "BenchSupport.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
@@ -28,44 +29,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-// libjpeg's defaults (RGB, accurate DCT, smooth upsampling) into one buffer.
-bool plainLibjpegDecode(const char* path, std::vector<unsigned char>& pixels)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    const size_t stride = size_t(cinfo.output_width) * cinfo.output_components;
-    pixels.resize(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-    return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 struct Scene {
     ViewerState state;
@@ -125,18 +88,18 @@ int main(int argc, char** argv)
 
     constexpr int DragSteps = 50;  // per round; the figure is one step
     std::vector<double> a, b, c, d, e;
-    plainLibjpegDecode(native.constData(), plainPixels);
+    PlainLibjpegDecode(native.constData(), plainPixels);
     large.ZoomTo(100, 1);
     for (int i = 0; i < rounds; ++i) {
-        a.push_back(timeMs([&] { plainLibjpegDecode(native.constData(), plainPixels); }));
-        b.push_back(timeMs([&] { large.ZoomTo(100, 1); }));
-        d.push_back(timeMs([&] { for (int k = 0; k < DragSteps; ++k) large.Drag(); }) / DragSteps);
-        c.push_back(timeMs([&] { large.ZoomTo(50, 2); }));
-        e.push_back(timeMs([&] { for (int k = 0; k < DragSteps; ++k) small.Drag(); }) / DragSteps);
+        a.push_back(TimeMs([&] { PlainLibjpegDecode(native.constData(), plainPixels); }));
+        b.push_back(TimeMs([&] { large.ZoomTo(100, 1); }));
+        d.push_back(TimeMs([&] { for (int k = 0; k < DragSteps; ++k) large.Drag(); }) / DragSteps);
+        c.push_back(TimeMs([&] { large.ZoomTo(50, 2); }));
+        e.push_back(TimeMs([&] { for (int k = 0; k < DragSteps; ++k) small.Drag(); }) / DragSteps);
     }
-    const double base = median(a);
+    const double base = Median(a);
     auto line = [&](const char* name, const std::vector<double>& t, const char* target) {
-        std::printf("  %-44s %8.3f ms  ratio %6.4f  %s\n", name, median(t), median(t) / base, target);
+        std::printf("  %-44s %8.3f ms  ratio %6.4f  %s\n", name, Median(t), Median(t) / base, target);
     };
     std::printf("medians of %d rounds\n", rounds);
     line("(a) libjpeg plain decode", a, "");
