@@ -17,34 +17,6 @@ namespace {
 constexpr int MaxScans = 500;
 constexpr int MaxApp1Payload = 65533;
 
-// The libjpeg objects with their error manager; destroyed on every path.
-struct Decompressor {
-    Decompressor()
-    {
-        cinfo.err = errors.Install();
-        errors.Run([this] { jpeg_create_decompress(&cinfo); });
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
-    jpeg_decompress_struct cinfo{};
-    JpegErrorManager errors;
-};
-
-struct Compressor {
-    Compressor()
-    {
-        cinfo.err = errors.Install();
-        errors.Run([this] { jpeg_create_compress(&cinfo); });
-    }
-    ~Compressor() { jpeg_destroy_compress(&cinfo); }
-    jpeg_compress_struct cinfo{};
-    JpegErrorManager errors;
-};
-
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { if (file) std::fclose(file); }
-};
-
 std::FILE* OpenForReading(const QString& path)
 {
     return std::fopen(QFile::encodeName(path).constData(), "rb");
@@ -131,7 +103,7 @@ bool DecodeWith(SourceSetup setup, const void* source, Dib& out, int scaleDenom,
         out.Clear();
         return false;
     }
-    Decompressor d;
+    JpegDecompressor d;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = &CheckScanCount;
     bool ok = false;
@@ -243,7 +215,7 @@ bool ReadSize(const QString& path, int& width, int& height)
 {
     FileCloser file{OpenForReading(path)};
     if (!file.file) return false;
-    Decompressor d;
+    JpegDecompressor d;
     const bool ok = d.errors.Run([&] {
         jpeg_stdio_src(&d.cinfo, file.file);
         jpeg_read_header(&d.cinfo, TRUE);
@@ -259,7 +231,7 @@ QByteArray Encode(const Dib& image, int quality, const QByteArray& exifApp1Paylo
     if (image.IsEmpty() || exifApp1Payload.size() > MaxApp1Payload) return {};
     QByteArray output;
     output.reserve(qsizetype(image.Width()) * image.Height() / 8);
-    Compressor c;
+    JpegCompressor c;
     auto destination = std::make_unique<ByteArrayDestination>();
     destination->output = &output;
     destination->base.init_destination = &ByteArrayDestination::Init;

@@ -47,3 +47,36 @@ private:
     char message_[JMSG_LENGTH_MAX] = {};
     bool failOnTruncation_ = true;
 };
+
+// libjpeg objects with their error manager, destroyed on every path.
+struct JpegDecompressor {
+    JpegDecompressor()
+    {
+        cinfo.err = errors.Install();
+        errors.Run([this] { jpeg_create_decompress(&cinfo); });
+    }
+    ~JpegDecompressor() { jpeg_destroy_decompress(&cinfo); }
+    JpegDecompressor(const JpegDecompressor&) = delete;
+    JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors;
+};
+
+struct JpegCompressor {
+    JpegCompressor()
+    {
+        cinfo.err = errors.Install();
+        errors.Run([this] { jpeg_create_compress(&cinfo); });
+    }
+    ~JpegCompressor() { jpeg_destroy_compress(&cinfo); }
+    JpegCompressor(const JpegCompressor&) = delete;
+    JpegCompressor& operator=(const JpegCompressor&) = delete;
+    jpeg_compress_struct cinfo{};
+    JpegErrorManager errors;
+};
+
+// Closes a C file at the end of the scope.
+struct FileCloser {
+    std::FILE* file;
+    ~FileCloser() { if (file) std::fclose(file); }
+};

@@ -12,22 +12,6 @@
 
 namespace {
 
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { if (file) std::fclose(file); }
-};
-
-struct Decompressor {
-    Decompressor()
-    {
-        cinfo.err = errors.Install();
-        errors.Run([this] { jpeg_create_decompress(&cinfo); });
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
-    jpeg_decompress_struct cinfo{};
-    JpegErrorManager errors;
-};
-
 enum class Body { Decoded, Cmyk };
 
 // Runs inside JpegErrorManager::Run: no objects with destructors here.
@@ -158,7 +142,7 @@ ThumbJpegResult DecodeJpegForThumbnail(const QString& path, int wantedWidth, int
     Body body = Body::Decoded;
     bool ok = false;
     {
-        Decompressor d;
+        JpegDecompressor d;
         try {
             ok = d.errors.Run([&] {
                 jpeg_stdio_src(&d.cinfo, file.file);
