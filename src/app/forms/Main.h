@@ -184,7 +184,6 @@ private:
     void AkarusaCommand(bool fromButton);
     void SharpCommand(bool fromButton);
     void ApplyAdjustedView(struct AdjustCommandResult result);
-    void DrawZoomAwareHistogram();
     void SizeNiniCommand();
 
 protected:

@@ -138,10 +138,7 @@ void TMainForm::RenderCurrent()
         ZoomDownBtn->setEnabled(*result.ZoomButtonsNormal);
         ZoomKaijoBtn->setEnabled(!*result.ZoomButtonsNormal);
     }
-    if (result.HistogramChanged) {
-        HistgramImg->Picture() = Display.HistogramImage;
-        HistgramImg->update();
-    }
+    if (result.HistogramChanged) ShowHistogramChart();
     ViewImg->update();
 }
 
@@ -196,18 +193,21 @@ void TMainForm::ShowFileNameLabels(const QString& name)
 
 void TMainForm::DrawHistogramNow()
 {
-    if (DrawHistogram(State, Display, ViewImg->Picture())) {
-        HistgramImg->Picture() = Display.HistogramImage;
-        HistgramImg->update();
-    }
+    // In zoom mode the chart leaves out the black around a small zoomed photo.
+    const bool zoom = State.ZoomActive;
+    if (DrawHistogram(State, Display, ViewImg->Picture(), zoom ? Zoom.ZoomWidth : 0, zoom ? Zoom.ZoomHeight : 0))
+        ShowHistogramChart();
 }
 
 void TMainForm::ClearHistogramNow()
 {
-    if (ClearHistogram(State, Display)) {
-        HistgramImg->Picture() = Display.HistogramImage;
-        HistgramImg->update();
-    }
+    if (ClearHistogram(State, Display)) ShowHistogramChart();
+}
+
+void TMainForm::ShowHistogramChart()
+{
+    HistgramImg->Picture() = Display.HistogramImage;
+    HistgramImg->update();
 }
 
 void TMainForm::RedrawDisplayedPhoto()

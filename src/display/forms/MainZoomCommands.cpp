@@ -153,12 +153,6 @@ void TMainForm::RenderZoomCurrent()
     ViewImg->update();
 }
 
-void TMainForm::ShowHistogramChart()
-{
-    HistgramImg->Picture() = Display.HistogramImage;
-    HistgramImg->update();
-}
-
 void TMainForm::ViewImgMouseDown(QMouseEvent* event)
 {
     Zoom.ViewMouseX = int(event->position().x());
@@ -257,7 +251,7 @@ void TMainForm::SharpCommand(bool fromButton)
     if (dialog.exec() != QDialog::Accepted) return;
     bool drawHistogram = false;
     ApplyAdjustedView(SetPhotoSharpness(State, dialog.Level(), drawHistogram));
-    if (drawHistogram) DrawZoomAwareHistogram();
+    if (drawHistogram) DrawHistogramNow();
     else ClearHistogramNow();
 }
 
@@ -271,17 +265,6 @@ void TMainForm::ApplyAdjustedView(AdjustCommandResult result)
         BusyCursor busy;
         RedrawDisplayedPhoto();
     }
-}
-
-void TMainForm::DrawZoomAwareHistogram()
-{
-    if (!State.ZoomActive) {
-        DrawHistogramNow();
-        return;
-    }
-    // In zoom mode the chart leaves out the black around a small zoomed photo.
-    if (DrawHistogram(State, Display, ViewImg->Picture(), Zoom.ZoomWidth, Zoom.ZoomHeight))
-        ShowHistogramChart();
 }
 
 void TMainForm::SizeNiniCommand()
