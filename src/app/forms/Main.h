@@ -108,6 +108,8 @@ public:
     void ClearHighlight();
     void TrackHover();
     void OpenCell(int cell);
+    // Runs work with the mouse parked on the selection frame, then puts it back.
+    void WithCursorOnSelection(const std::function<void()>& work);
     int HoverCell = 0;
     QWidget* HoverControl = nullptr;
     int DragCell = 0;

@@ -148,8 +148,8 @@ void TMainForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers)
         if (shift || ctrl) NextFolder();
         break;
     case Qt::Key_M:
+        WithCursorOnSelection([this] { ApplyModeResult(ToggleWideMode(State)); });
         ClearHighlight();
-        ApplyModeResult(ToggleWideMode(State));
         break;
     case Qt::Key_A: ClearHighlight(); ScrollStripBack(8); break;
     case Qt::Key_S: ClearHighlight(); ScrollStripForward(8); break;

@@ -271,6 +271,12 @@ private:
 
 }  // namespace
 
+void TMainForm::WithCursorOnSelection(const std::function<void()>& work)
+{
+    CursorOnSelection cursor(this, false);
+    work();
+}
+
 void TMainForm::NextPhoto(bool shift, bool keepCursor)
 {
     DummyBtn->setFocus();
