@@ -1,6 +1,10 @@
 #pragma once
-// What every benchmark measures against and with: libjpeg's own decode of a
-// file (the baseline of the ratios), medians and a stopwatch.
+// What every benchmark measures against and with: a synthetic test photo,
+// libjpeg's own decode of a file (the baseline of the ratios), medians and a
+// stopwatch.
+
+#include "display/JpegCodec.h"
+#include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
 
@@ -49,4 +53,13 @@ inline double TimeMs(const std::function<void()>& work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// Writes a synthetic photo as a JPEG; says so and returns false on failure.
+inline bool WriteTestPhoto(const QString& path, int width, int height, int quality = 90,
+                           const QByteArray& exifApp1Payload = {})
+{
+    if (JpegCodec::EncodeToFile(path, SyntheticPhoto(width, height), quality, exifApp1Payload)) return true;
+    std::fprintf(stderr, "could not write the test photo\n");
+    return false;
 }

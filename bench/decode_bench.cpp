@@ -59,10 +59,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
     const QByteArray exif = ExifBuilder::Camera().App1Payload();
-    if (!JpegCodec::EncodeToFile(path, SyntheticPhoto(width, height), 90, exif)) {
-        std::fprintf(stderr, "could not write the test photo\n");
-        return 1;
-    }
+    if (!WriteTestPhoto(path, width, height, 90, exif)) return 1;
     std::printf("photo: %d x %d, quality 90 with Exif, %lld bytes\n", width, height,
                 static_cast<long long>(QFile(path).size()));
 

@@ -63,10 +63,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("IMG_0001.JPG");
-    if (!JpegCodec::EncodeToFile(path, SyntheticPhoto(width, height), 92, CameraExif())) {
-        std::fprintf(stderr, "could not write the test photo\n");
-        return 1;
-    }
+    if (!WriteTestPhoto(path, width, height, 92, CameraExif())) return 1;
     const QByteArray nativePath = QFile::encodeName(path);
     const PhotoInfo check = ReadPhotoInfo(path);
     std::printf("photo %dx%d, %lld bytes: %s %s / %s\n", width, height,

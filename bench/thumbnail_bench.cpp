@@ -225,11 +225,7 @@ int main(int argc, char** argv)
     QDir().mkpath(state.CurrentFolder);
 
     const QString photo = state.CurrentFolder + "/photo.jpg";
-    if (!JpegCodec::EncodeToFile(photo, SyntheticPhoto(width, height), 90,
-                                 ExifBuilder::Camera().App1Payload())) {
-        std::fprintf(stderr, "could not write the test photo\n");
-        return 1;
-    }
+    if (!WriteTestPhoto(photo, width, height, 90, ExifBuilder::Camera().App1Payload())) return 1;
     std::printf("photo: %d x %d, quality 90, %lld bytes\n", width, height,
                 static_cast<long long>(QFile(photo).size()));
     state.PhotoList[1].Name = "photo.jpg";

@@ -71,10 +71,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
-    if (!JpegCodec::EncodeToFile(path, SyntheticPhoto(width, height), 90)) {
-        std::fprintf(stderr, "could not write the test photo\n");
-        return 1;
-    }
+    if (!WriteTestPhoto(path, width, height, 90)) return 1;
     std::printf("photo: %d x %d, quality 90, %lld bytes; view 800 x 600\n", width, height,
                 static_cast<long long>(QFile(path).size()));
     const QByteArray native = QFile::encodeName(path);

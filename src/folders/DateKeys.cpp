@@ -1,7 +1,7 @@
 #include "folders/DateKeys.h"
 
 #include "folders/ExtensionList.h"
-#include "folders/CompanionNames.h"
+#include "kvo/KvoNames.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -211,8 +211,11 @@ QString ExifDateKey(const QString& path)
 {
     // A companion names its photo's extension in lower case: find the photo
     // whatever the case of its name.
-    const QString basePath = KvoBasePhotoPath(path);
-    const QString photoPath = basePath == path ? path : ExistingPathIgnoringCase(basePath);
+    QString photoPath = path;
+    if (IsKvoName(path)) {
+        const QString existing = ExistingBasePhoto(path);
+        photoPath = existing.isEmpty() ? KvoToPhotoName(path) : existing;
+    }
     return exifKeyOfPhoto(AT_FDCWD, photoPath, photoPath.section(u'/', -1));
 }
 

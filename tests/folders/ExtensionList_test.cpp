@@ -1,4 +1,5 @@
 #include "folders/CompanionNames.h"
+#include "kvo/KvoNames.h"
 #include "folders/ExtensionList.h"
 
 #include <gtest/gtest.h>
@@ -60,5 +61,5 @@ TEST(CompanionNames, MapPhotosToCompanionsAndBack)
         {"/p/plain.jpg", "/p/plain.jpg"},
         {"rel_tif.kvo", "rel.tif"},
     };
-    for (const auto& [kvo, photo] : backToPhoto) EXPECT_EQ(KvoBasePhotoPath(kvo), photo) << kvo;
+    for (const auto& [kvo, photo] : backToPhoto) EXPECT_EQ(KvoToPhotoName(kvo), photo) << kvo;
 }

@@ -1,5 +1,6 @@
 #include "app/forms/LineDialog.h"
 
+#include "platform/forms/DialogLook.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/WindowPlacement.h"
 
@@ -9,15 +10,7 @@
 LineDialog::LineDialog(const QString& caption, int maxLines, const QStringList& lines)
     : lineCount_(std::clamp<int>(lines.size(), 1, maxLines))
 {
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 128, 0));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    setPalette(palette);
-    setFont(UiFont(16, true));
+    DialogLook::Style(this, caption, 16);
 
     const QFontMetrics metrics(font());
     int widest = 0;

@@ -54,6 +54,18 @@ void TMainForm::BuildMenus()
         menuItems_.insert(name, menu->menuAction());
         return menu;
     };
+    // "Open in another application": the bar's items are named with an "M"
+    // in front of the pop-up menu's.
+    auto addAppItems = [&add](QMenu* menu, const QString& prefix) {
+        add(menu, prefix + "App1Menu", "（アプリケーション１）");
+        add(menu, prefix + "App2Menu", "（アプリケーション２）");
+        add(menu, prefix + "App3Menu", "（アプリケーション３）");
+        menu->addSeparator();
+        add(menu, prefix + "NewOpenMenu", "Kuvolia（新しいウィンドウ）");
+        add(menu, prefix + "IEOpenMenu", "インターネットエクスプローラ");
+        menu->addSeparator();
+        add(menu, prefix + "AppSetMenu", "（設定）");
+    };
     auto top = [this](const QString& name, const QString& caption) {
         QMenu* menu = menuBar()->addMenu(caption);
         menu->menuAction()->setObjectName(name);
@@ -158,15 +170,7 @@ void TMainForm::BuildMenus()
     add(organise, "MakeFolderMenu", "「ファイル日付」フォルダへ振り分け");
     command->addSeparator();
     add(command, "N26", "選択中フォルダのサムネイルを全て更新");
-    QMenu* apps = sub(command, "N50", "他のアプリケーションで開く");
-    add(apps, "MApp1Menu", "（アプリケーション１）");
-    add(apps, "MApp2Menu", "（アプリケーション２）");
-    add(apps, "MApp3Menu", "（アプリケーション３）");
-    apps->addSeparator();
-    add(apps, "MNewOpenMenu", "Kuvolia（新しいウィンドウ）");
-    add(apps, "MIEOpenMenu", "インターネットエクスプローラ");
-    apps->addSeparator();
-    add(apps, "MAppSetMenu", "（設定）");
+    addAppItems(sub(command, "N50", "他のアプリケーションで開く"), "M");
 
     QMenu* transfer = top("TensouMenu", "デジカメ転送");
     add(transfer, "TensouDtoPCMenu1", "◎「デジタルカメラ１」→選択中フォルダ");
@@ -204,15 +208,7 @@ void TMainForm::BuildMenus()
     add(ViewImgPop, "SlideMenu", "スライドショー ［Ｆ9］");
     ViewImgPop->addSeparator();
     add(ViewImgPop, "AllThumbnailMenu", "選択中フォルダのサムネイルを全て更新");
-    QMenu* popupApps = sub(ViewImgPop, "N11", "他のアプリケーションで開く");
-    add(popupApps, "App1Menu", "（アプリケーション１）");
-    add(popupApps, "App2Menu", "（アプリケーション２）");
-    add(popupApps, "App3Menu", "（アプリケーション３）");
-    popupApps->addSeparator();
-    add(popupApps, "NewOpenMenu", "Kuvolia（新しいウィンドウ）");
-    add(popupApps, "IEOpenMenu", "インターネットエクスプローラ");
-    popupApps->addSeparator();
-    add(popupApps, "AppSetMenu", "（設定）");
+    addAppItems(sub(ViewImgPop, "N11", "他のアプリケーションで開く"), "");
     ViewImgPop->addSeparator();
     add(ViewImgPop, "OkiniAddMenuP", "この写真を「お気に入り」に追加");
 }

@@ -5,7 +5,7 @@
 #include "display/Render.h"
 #include "display/Zoom.h"
 #include "display/ZoomSteps.h"
-#include "display/forms/DialogLook.h"
+#include "platform/forms/DialogLook.h"
 #include "platform/DialogService.h"
 #include "platform/forms/DibView.h"
 #include "platform/forms/WindowPlacement.h"

@@ -1,6 +1,6 @@
 #include "display/forms/Bairitsu.h"
 
-#include "display/forms/DialogLook.h"
+#include "platform/forms/DialogLook.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/WindowPlacement.h"
 

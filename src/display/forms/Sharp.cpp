@@ -1,6 +1,6 @@
 #include "display/forms/Sharp.h"
 
-#include "display/forms/DialogLook.h"
+#include "platform/forms/DialogLook.h"
 #include "platform/DialogService.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/WindowPlacement.h"

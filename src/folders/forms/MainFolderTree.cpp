@@ -210,14 +210,6 @@ void TMainForm::ExpandTreeNode(const QString& path, FolderNode* node)
     TreeExpandGuard = false;
 }
 
-void TMainForm::GreyStripCells()
-{
-    for (int cell = 1; cell <= 8; ++cell) {
-        ThumbImg[size_t(cell)]->Picture().Fill(128, 128, 128);
-        ThumbImg[size_t(cell)]->update();
-    }
-}
-
 void TMainForm::SelectTreeFolder(FolderNode* node)
 {
     if (!PhotoFolderUsable()) {

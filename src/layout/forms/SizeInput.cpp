@@ -1,7 +1,7 @@
 #include "layout/forms/SizeInput.h"
 
 #include "app/ViewerState.h"
-#include "display/forms/DialogLook.h"
+#include "platform/forms/DialogLook.h"
 #include "platform/DialogService.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/WindowPlacement.h"

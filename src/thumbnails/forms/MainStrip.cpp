@@ -58,10 +58,7 @@ void TMainForm::DrawStrip(int direction, bool refresh)
     NameImg->hide();
     if (!refresh) ClearHighlight();
     HoverCell = 0;
-    for (int cell = 1; cell <= Strip::CellCount; ++cell) {
-        ThumbImg[cell]->Picture().Fill(128, 128, 128);
-        ThumbImg[cell]->update();
-    }
+    GreyStripCells();
     SelImg->move(Strip::SelectionLeft(State.StripDirection), 3);
     if (State.PhotoCount == 0) return;
 
@@ -84,6 +81,14 @@ void TMainForm::DrawStrip(int direction, bool refresh)
     if (refresh) {
         QCursor::setPos(QCursor::pos());
         TrackHover();
+    }
+}
+
+void TMainForm::GreyStripCells()
+{
+    for (int cell = 1; cell <= Strip::CellCount; ++cell) {
+        ThumbImg[cell]->Picture().Fill(128, 128, 128);
+        ThumbImg[cell]->update();
     }
 }
 

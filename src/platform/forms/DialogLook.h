@@ -8,7 +8,9 @@
 
 namespace DialogLook {
 
-// Green background, white bold UI font, no resizing.
+// Green background, white bold UI font of the given size, title and close box only.
+void Style(QDialog* dialog, const QString& caption, int fontPixelSize);
+// Style with the 12-pixel font, fixed at width x height.
 void Apply(QDialog* dialog, const QString& caption, int width, int height);
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
               int pixelSize = 12);

@@ -1,10 +1,10 @@
-#include "display/forms/DialogLook.h"
+#include "platform/forms/DialogLook.h"
 
 #include "platform/forms/Fonts.h"
 
 namespace DialogLook {
 
-void Apply(QDialog* dialog, const QString& caption, int width, int height)
+void Style(QDialog* dialog, const QString& caption, int fontPixelSize)
 {
     dialog->setWindowTitle(caption);
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -14,7 +14,12 @@ void Apply(QDialog* dialog, const QString& caption, int width, int height)
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
     palette.setColor(QPalette::WindowText, Qt::white);
     dialog->setPalette(palette);
-    dialog->setFont(UiFont(12, true));
+    dialog->setFont(UiFont(fontPixelSize, true));
+}
+
+void Apply(QDialog* dialog, const QString& caption, int width, int height)
+{
+    Style(dialog, caption, 12);
     dialog->setFixedSize(width, height);
 }
 
