@@ -7,8 +7,12 @@ JOBS ?= $(shell nproc)
 deps:
 	./scripts/install-deps.sh
 
+# ccache, when the machine has it, makes rebuilds after a branch switch cheap.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
