@@ -49,49 +49,63 @@ struct PhotoEditState {
     }
 };
 
-struct ViewerState : Settings, PhotoEditState {
-    static constexpr int MaxPhotos = 10000;
-    static constexpr int DefaultZoomPixelLimit = 50'000'000;
-    static constexpr int EnlargementAreaLimit = 1'392'640;
+// The shared state in named groups. ViewerState joins them, so every member
+// keeps its one name (State.PhotoCount, State.ZoomActive), while a function
+// that needs only one group takes that group alone.
 
-    ViewerState() : PhotoList(MaxPhotos + 1) {}
-
-    // Program folders.
+// Program folders.
+struct FolderPlaces {
     QString ProgramFolder, TempFolder, ThumbnailFolder;
     QString DesktopFolder, DocumentsFolder, PicturesFolder;
     QString ProgramsFolder, AllUsersProgramsFolder;
+};
 
-    // Photo list and folder selection.
+// The photo list of the current folder.
+struct ListState {
+    static constexpr int MaxPhotos = 10000;
+    ListState() : PhotoList(MaxPhotos + 1) {}
     std::vector<PhotoEntry> PhotoList;  // 1-based
     int PhotoCount = 0;
+};
+
+// Which folder is shown and where each folder was left.
+struct SelectionState {
     int CurrentPhoto = 0;
     QString CurrentFolder;
     int PhotoFolderNo = 1;              // 1..3 photo folder, 0 another folder
     std::array<QString, 4> FolderLastPath;
     std::array<int, 4> FolderPositions{0, 1, 1, 1};
     QString OtherFolderPath;
+};
 
-    // Display modes that are not persisted.
+// Display modes that are not persisted.
+struct ModeState {
     int PanoramaMode = 0;
     bool WideMode = false;
+};
 
-    // Displayed photo (the edit state is the PhotoEditState base).
+// The displayed photo (its edits are the PhotoEditState base).
+struct DisplayedPhotoState {
     bool PhotoEdited = false;
     int ImageWidth = 0, ImageHeight = 0;
     std::array<PhotoEditState, 5> PaneState;  // panes 1..4
     int PaneCount = 1;
+};
 
-    // Zoom.
+// Zoom and the size of the view area.
+struct ZoomFields {
+    static constexpr int DefaultZoomPixelLimit = 50'000'000;
+    static constexpr int EnlargementAreaLimit = 1'392'640;
     bool ZoomActive = false;
     double ZoomScale = 1.0;
     int ZoomPercent = 100;
     int ZoomFocusX = 0, ZoomFocusY = 0;
     int ZoomPixelLimit = DefaultZoomPixelLimit;
-
-    // View area.
     int ViewWidth = 800, ViewHeight = 600;
+};
 
-    // Run-time flags.
+// Run-time flags.
+struct RunFlags {
     bool CommandsEnabled = true;
     bool FirstRun = false;
     bool StartupDone = false;
@@ -100,11 +114,18 @@ struct ViewerState : Settings, PhotoEditState {
     bool IgnoreNextFolderChange = false;
     bool UnzipAvailable = true;
     bool SlideshowRunning = false;
+    bool SlideshowWaiting = false;      // between two slides
+    bool SlideTransitionRunning = false;
     bool FullScreenActive = false;
     bool AdjustPreviewActive = false;
+};
 
-    // Bitmaps of the display pipeline, created once and reused.
+// Bitmaps of the display pipeline, created once and reused.
+struct PipelineBitmaps {
     Dib SourceImage, FrameImage, WorkImage, StretchImage, MaskImage, EdgeImage, AdjustImage;
+};
 
+struct ViewerState : Settings, PhotoEditState, FolderPlaces, ListState, SelectionState, ModeState,
+                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps {
     bool PhotoDisplayed() const { return !DisplayedPhoto.isEmpty(); }
 };

@@ -12,14 +12,14 @@ Rerender renderOfDisplayed(const ViewerState& state)
 }
 
 // Effects and sharpness show only in high quality: offer to switch.
-bool askSwitchToHighQuality(ViewerState& state, const QString& what, AdjustCommandResult& result)
+bool askSwitchToHighQuality(ViewerState& state, const QString& what, Effects& result)
 {
     const int answer = AskConfirm({QStringLiteral("現在「高速モード」になっています。"),
                                    what + QStringLiteral("の設定は、「高画質モード」で反映されます。"),
                                    QStringLiteral("「高画質モード」に切り替えます。")});
     if (answer != 1) return false;
     state.QualityMode = 0;
-    result.CheckHighQuality = true;
+    result.Done = true;
     result.SaveSettings = result.RefreshModeLabels = result.Repaint = true;
     if (state.PhotoDisplayed()) {
         result.Render = renderOfDisplayed(state);
@@ -42,7 +42,7 @@ const QStringList dropPhotoEffectLines = {
 // Shows a sharpness change: render again when the picture on view carries
 // an old sharpening (or panes), else sharpen it as it is.
 void sharpnessChanged(const ViewerState& state, int oldPhoto, int oldGlobal,
-                      AdjustCommandResult& result)
+                      Effects& result)
 {
     if (!state.PhotoDisplayed()) return;
     if (oldPhoto == state.PhotoSharpness && oldGlobal == state.GlobalSharpness) return;
@@ -58,12 +58,12 @@ void sharpnessChanged(const ViewerState& state, int oldPhoto, int oldGlobal,
 
 }  // namespace
 
-AdjustCommandResult ChangeGlobalSharpness(ViewerState& state, int level)
+Effects ChangeGlobalSharpness(ViewerState& state, int level)
 {
-    AdjustCommandResult result;
-    if (!state.CommandsEnabled) return {.Ignored = true};
+    Effects result;
+    result.Done = true;
+    if (!state.CommandsEnabled) return Effects::Refused();
     int oldGlobal = state.GlobalSharpness;
-    result.CheckedLevel = level;
     state.GlobalSharpness = level;
     result.RefreshModeLabels = result.Repaint = result.SaveSettings = true;
     const int oldPhoto = state.PhotoSharpness;
@@ -89,18 +89,18 @@ int NextSharpnessOfLabel(int level)
     }
 }
 
-AdjustCommandResult CycleGlobalSharpness(ViewerState& state, bool slideshowPaused)
+Effects CycleGlobalSharpness(ViewerState& state, bool slideshowPaused)
 {
-    if (slideshowPaused) return {.StopSlideshow = true};
+    if (slideshowPaused) return {.Done = true, .StopSlideshow = true};
     return ChangeGlobalSharpness(state, NextSharpnessOfLabel(state.GlobalSharpness));
 }
 
-AdjustCommandResult ChangeGlobalEffect(ViewerState& state, int effect)
+Effects ChangeGlobalEffect(ViewerState& state, int effect)
 {
-    AdjustCommandResult result;
-    if (!state.CommandsEnabled) return {.Ignored = true};
+    Effects result;
+    result.Done = true;
+    if (!state.CommandsEnabled) return Effects::Refused();
     const int oldGlobal = state.GlobalEffect;
-    result.CheckedLevel = effect;
     state.GlobalEffect = effect;
     result.RefreshModeLabels = result.Repaint = result.SaveSettings = true;
     const int oldPhoto = state.PhotoEffect;
@@ -126,13 +126,13 @@ int NextEffectOfLabel(int effect)
     }
 }
 
-AdjustCommandResult CycleGlobalEffect(ViewerState& state, bool slideshowPaused)
+Effects CycleGlobalEffect(ViewerState& state, bool slideshowPaused)
 {
-    if (slideshowPaused) return {.StopSlideshow = true};
+    if (slideshowPaused) return {.Done = true, .StopSlideshow = true};
     return ChangeGlobalEffect(state, NextEffectOfLabel(state.GlobalEffect));
 }
 
-PhotoDialogGate BeforePhotoSharpnessDialog(ViewerState& state, AdjustCommandResult& switched)
+PhotoDialogGate BeforePhotoSharpnessDialog(ViewerState& state, Effects& switched)
 {
     if (!state.PhotoDisplayed()) return PhotoDialogGate::NoPhoto;
     if (state.PanoramaMode != 0) return PhotoDialogGate::Panorama;
@@ -142,9 +142,10 @@ PhotoDialogGate BeforePhotoSharpnessDialog(ViewerState& state, AdjustCommandResu
     return PhotoDialogGate::Open;
 }
 
-AdjustCommandResult SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram)
+Effects SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram)
 {
-    AdjustCommandResult result;
+    Effects result;
+    result.Done = true;
     const int oldPhoto = state.PhotoSharpness;
     state.PhotoSharpness = level;
     sharpnessChanged(state, oldPhoto, state.GlobalSharpness, result);
@@ -153,7 +154,7 @@ AdjustCommandResult SetPhotoSharpness(ViewerState& state, int level, bool& drawH
     return result;
 }
 
-ResetOutcome ResetAllEdits(ViewerState& state, AdjustCommandResult& result)
+ResetOutcome ResetAllEdits(ViewerState& state, Effects& result)
 {
     if (!state.PhotoDisplayed()) return ResetOutcome::NoPhoto;
     if (state.PanoramaMode != 0) return ResetOutcome::Panorama;
@@ -163,6 +164,7 @@ ResetOutcome ResetAllEdits(ViewerState& state, AdjustCommandResult& result)
     state.PhotoSharpness = 0;
     state.PhotoEffect = 0;
     state.PhotoEdited = false;
+    result.Done = true;
     result.Render = Rerender::View;  // a fitted render also ends zoom mode
     return ResetOutcome::Done;
 }

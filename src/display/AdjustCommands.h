@@ -10,44 +10,30 @@
 struct ViewerState;
 class Dib;
 
-struct AdjustCommandResult {
-    bool Ignored = false;           // commands disabled
-    bool StopSlideshow = false;     // a label click while the slideshow pauses
-    int CheckedLevel = -1;          // global sharpness or effect whose menu item to check
-    bool CheckHighQuality = false;  // switched to high quality: check KougashitsuMenu
-    bool SaveSettings = false;
-    bool RefreshModeLabels = false;
-    bool Repaint = false;
-    bool RedrawComments = false;
-    Rerender Render = Rerender::None;  // with the hourglass cursor
-    // Sharpen the picture on view without rendering again (ApplySharpnessToView).
-    // Never set together with Render: a render already sharpens.
-    bool SharpenOnly = false;
-};
 
 // Global sharpness menu items (0, 4, 6, 8, 10, 12, 16).
-AdjustCommandResult ChangeGlobalSharpness(ViewerState& state, int level);
+Effects ChangeGlobalSharpness(ViewerState& state, int level);
 // SharpLbl click: none -> 16 -> 12 -> none.
-AdjustCommandResult CycleGlobalSharpness(ViewerState& state, bool slideshowPaused);
+Effects CycleGlobalSharpness(ViewerState& state, bool slideshowPaused);
 int NextSharpnessOfLabel(int level);
 
 // Global effect menu items (0 normal, 1 chrome, 2 sepia, 3 black-and-white).
-AdjustCommandResult ChangeGlobalEffect(ViewerState& state, int effect);
+Effects ChangeGlobalEffect(ViewerState& state, int effect);
 // KoukaLbl click (and F12): normal -> chrome -> sepia -> normal.
-AdjustCommandResult CycleGlobalEffect(ViewerState& state, bool slideshowPaused);
+Effects CycleGlobalEffect(ViewerState& state, bool slideshowPaused);
 int NextEffectOfLabel(int effect);
 
 // Before the per-photo sharpness dialog opens.
 enum class PhotoDialogGate { Open, NoPhoto, Panorama, Declined };
-PhotoDialogGate BeforePhotoSharpnessDialog(ViewerState& state, AdjustCommandResult& switched);
+PhotoDialogGate BeforePhotoSharpnessDialog(ViewerState& state, Effects& switched);
 // The dialog's OK with its level (4..16, -1 none, 0 follow the global setting).
 // `drawHistogram` tells whether to draw (true) or clear the chart afterwards.
-AdjustCommandResult SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram);
+Effects SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram);
 
 // "全ての編集を解除": rotation, brightness, contrast, sharpness and effect back
 // to neutral (the comment stays); renders again.
 enum class ResetOutcome { Done, NoPhoto, Panorama };
-ResetOutcome ResetAllEdits(ViewerState& state, AdjustCommandResult& result);
+ResetOutcome ResetAllEdits(ViewerState& state, Effects& result);
 inline constexpr const char* PanoramaRefusalLine = "パノラマモード時には、使用できません。";
 
 // Sharpens the picture just rendered in the target, as a render would.

@@ -3,8 +3,6 @@
 #include "display/JpegCodec.h"
 #include "display/TiffReader.h"
 
-#include <QFileInfo>
-
 namespace {
 
 PluginLoader& InstalledPluginLoader()
@@ -22,40 +20,20 @@ bool DecodeWithPlugins(const QString& path, Dib& out, QString* error)
     return false;
 }
 
-enum class Family { Jpeg, Bmp, Tiff, Other };
-
-Family FamilyOf(const QString& extension)
-{
-    if (extension == u".jpg" || extension == u".jpe" || extension == u".jpeg") return Family::Jpeg;
-    if (extension == u".bmp") return Family::Bmp;
-    if (extension == u".tif" || extension == u".tiff") return Family::Tiff;
-    return Family::Other;
-}
-
-bool RoutedToPlugins(Family family, const PluginRouting& routing)
-{
-    switch (family) {
-    case Family::Jpeg: return routing.PluginJpeg;
-    case Family::Bmp: return routing.PluginBmp;
-    case Family::Tiff: return routing.PluginTiff;
-    case Family::Other: return true;
-    }
-    return true;
-}
-
 // The built-in decoder of the family; false lets the plug-ins try, except
 // where refused is set (the file must not go further).
-bool DecodeBuiltIn(Family family, const QString& path, Dib& out, QString* error, bool& refused)
+bool DecodeBuiltIn(DecoderFamily family, const QString& path, Dib& out, QString* error,
+                   bool& refused)
 {
     switch (family) {
-    case Family::Jpeg:
+    case DecoderFamily::Jpeg:
         return JpegCodec::Decode(path, out, 1, false, error);
-    case Family::Bmp:
+    case DecoderFamily::Bmp:
         if (out.LoadBmp(path)) return true;
         out.Clear();
         if (error) *error = QStringLiteral("Not a readable BMP file");
         return false;
-    case Family::Tiff:
+    case DecoderFamily::Tiff:
         switch (TiffReader::Read(path, out)) {
         case TiffReader::Result::Decoded: return true;
         case TiffReader::Result::Compressed:
@@ -70,7 +48,7 @@ bool DecodeBuiltIn(Family family, const QString& path, Dib& out, QString* error,
             return false;
         }
         return false;
-    case Family::Other:
+    case DecoderFamily::Other:
         return false;
     }
     return false;
@@ -78,20 +56,12 @@ bool DecodeBuiltIn(Family family, const QString& path, Dib& out, QString* error,
 
 }  // namespace
 
-QString PhotoExtension(const QString& fileName)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0) return {};
-    return name.mid(dot).left(5).toLower();
-}
-
 bool DecodePhoto(const QString& path, const QString& extension, Dib& out,
                  const PluginRouting& routing, QString* error)
 {
     if (error) error->clear();
-    const Family family = FamilyOf(extension.left(5).toLower());
-    if (!RoutedToPlugins(family, routing)) {
+    const DecoderFamily family = FamilyOfExtension(extension);
+    if (!RoutedToPlugins(family, routing, DecoderUse::View)) {
         bool refused = false;
         if (DecodeBuiltIn(family, path, out, error, refused)) return true;
         if (refused) return false;

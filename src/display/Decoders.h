@@ -1,25 +1,15 @@
 #pragma once
 // Choosing the decoder of a photo by its extension and decoding it into the
 // source bitmap: built-in JPEG (full size, best quality), BMP and TIFF
-// readers, and the image plug-ins for everything else.
+// readers, and the image plug-ins for everything else (DecoderRouting.h
+// says which goes where).
 
+#include "display/DecoderRouting.h"
 #include "platform/Dib.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-// Families that a plug-in declared at start-up; those go to the plug-ins
-// instead of the built-in decoder.
-struct PluginRouting {
-    bool PluginJpeg = false;
-    bool PluginBmp = false;
-    bool PluginTiff = false;
-};
-
-// The extension used to choose a decoder: lower case, at most 5 characters
-// including the dot (".jpeg" of "x.jpegx"). Empty when the name has none.
-QString PhotoExtension(const QString& fileName);
 
 // Decodes the photo at path into out. extension is cut and lower-cased as
 // PhotoExtension does. A built-in decoder that fails hands the file to the

@@ -81,7 +81,7 @@ QString MagnificationText(int percent)
     return QString::number(percent).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('%');
 }
 
-RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target)
+RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderTarget& target)
 {
     RenderResult result;
     int width, height;
@@ -89,11 +89,14 @@ RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target)
     state.ImageWidth = width;
     state.ImageHeight = height;
 
-    const FitGeometry fit = ComputeFit(width, height, state.ViewWidth, state.ViewHeight, state.WideMode);
+    const int areaWidth = target.Width, areaHeight = target.Height;
+    const FitGeometry fit = ComputeFit(width, height, areaWidth, areaHeight, state.WideMode);
     state.ZoomScale = fit.Factor;
     state.ZoomPercent = fit.Percent;
     state.ZoomActive = false;
     state.ZoomFocusX = state.ZoomFocusY = -1;
+    display.PaneOriginX = target.OriginX;
+    display.PaneOriginY = target.OriginY;
     display.FitLeft = fit.Left;
     display.FitTop = fit.Top;
     display.FitCropX = fit.CropX;
@@ -102,26 +105,33 @@ RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target)
     // Both modes compose the frame (black, margins included) and copy it
     // into the target: the frame is what the histogram reads.
     const bool highQuality = state.QualityMode == 0;
-    state.FrameImage.SetSize(state.ViewWidth, state.ViewHeight);
+    state.FrameImage.SetSize(areaWidth, areaHeight);
     const std::unique_ptr<ChannelTable> table = colourTable(state);
     RenderFitted(state.SourceImage, state.PhotoRotation, fit, !highQuality, table.get(),
                  state.FrameImage);
-    target.CopyRect(state.FrameImage, 0, 0, state.ViewWidth, state.ViewHeight,
-                    display.PaneOriginX, display.PaneOriginY);
+    target.Picture.CopyRect(state.FrameImage, 0, 0, areaWidth, areaHeight, target.OriginX, target.OriginY);
 
     if (highQuality)
-        ApplySharpness(target, display.PaneOriginX, display.PaneOriginY, state.ViewWidth,
-                       state.ViewHeight, EffectiveSharpness(state));
-    applyHistogramRule(state, display, target, result);
+        ApplySharpness(target.Picture, target.OriginX, target.OriginY, areaWidth, areaHeight,
+                       EffectiveSharpness(state));
+    applyHistogramRule(state, display, target.Picture, result);
     setLabels(state, display, result);
     return result;
 }
 
+RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target)
+{
+    return RenderView(state, display,
+                      RenderTarget{target, state.ViewWidth, state.ViewHeight, display.PaneOriginX,
+                                   display.PaneOriginY});
+}
+
 namespace {
 
-ModeCommandResult afterQualityChange(const ViewerState& state)
+Effects afterQualityChange(const ViewerState& state)
 {
-    ModeCommandResult result;
+    Effects result;
+    result.Done = true;
     result.SaveSettings = result.RefreshModeLabels = result.Repaint = true;
     if (state.PhotoDisplayed()) {
         result.Render = state.ZoomActive ? Rerender::ZoomView : Rerender::View;
@@ -132,23 +142,24 @@ ModeCommandResult afterQualityChange(const ViewerState& state)
 
 }  // namespace
 
-ModeCommandResult SetQualityMode(ViewerState& state, int mode)
+Effects SetQualityMode(ViewerState& state, int mode)
 {
-    if (!state.CommandsEnabled) return {.Ignored = true};
+    if (!state.CommandsEnabled) return Effects::Refused();
     state.QualityMode = mode == 1 ? 1 : 0;
     return afterQualityChange(state);
 }
 
-ModeCommandResult ToggleQualityMode(ViewerState& state, bool slideshowPaused)
+Effects ToggleQualityMode(ViewerState& state, bool slideshowPaused)
 {
-    if (slideshowPaused) return {.StopSlideshow = true};
+    if (slideshowPaused) return {.Done = true, .StopSlideshow = true};
     return SetQualityMode(state, state.QualityMode == 1 ? 0 : 1);
 }
 
-ModeCommandResult ToggleWideMode(ViewerState& state)
+Effects ToggleWideMode(ViewerState& state)
 {
     state.WideMode = !state.WideMode;
-    ModeCommandResult result;
+    Effects result;
+    result.Done = true;
     result.Repaint = true;
     if (state.PhotoDisplayed() && !state.ZoomActive) result.Render = Rerender::View;
     return result;

@@ -3,6 +3,7 @@
 // render area (the view, or one panorama pane) in the current quality mode,
 // and tells the window which labels and controls to update.
 
+#include "app/Effects.h"
 #include "display/DisplayState.h"
 #include "display/Fit.h"
 
@@ -25,29 +26,26 @@ struct RenderResult {
     bool HistogramChanged = false;       // HistogramImage was drawn or cleared
 };
 
-// Renders SourceImage into `target` (the view image, slide buffer, full-screen
-// image or adjustment preview: the caller picks it) over ViewWidth x
-// ViewHeight at the pane origin. Sets the fit results and ends zoom mode.
+// Where a render draws: a picture (the view image, the slide buffer, the
+// full-screen image, a preview or an export) and the area in it.
+struct RenderTarget {
+    Dib& Picture;
+    int Width, Height;          // the render area
+    int OriginX = 0, OriginY = 0;  // where it starts in the picture (a panorama pane)
+};
+
+// Renders SourceImage into the target's area. Sets the fit results and
+// ends zoom mode.
+RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderTarget& target);
+// The main view: ViewWidth x ViewHeight at the pane origin.
 RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target);
 
 // The magnification label: the percent right-aligned in three characters.
 QString MagnificationText(int percent);
 
-// What a mode command asks the window to do next.
-enum class Rerender { None, View, ZoomView };
-struct ModeCommandResult {
-    bool Ignored = false;         // commands disabled: nothing changed
-    bool StopSlideshow = false;   // the click only stops the paused slideshow
-    bool SaveSettings = false;
-    bool RefreshModeLabels = false;
-    bool Repaint = false;
-    Rerender Render = Rerender::None;  // with the hourglass cursor
-    bool RedrawComments = false;
-};
-
 // Quality menu items (0 high quality, 1 fast).
-ModeCommandResult SetQualityMode(ViewerState& state, int mode);
+Effects SetQualityMode(ViewerState& state, int mode);
 // A click on the quality label toggles the mode.
-ModeCommandResult ToggleQualityMode(ViewerState& state, bool slideshowPaused);
+Effects ToggleQualityMode(ViewerState& state, bool slideshowPaused);
 // Wide-mode check box, menu item and key: the check box follows WideMode.
-ModeCommandResult ToggleWideMode(ViewerState& state);
+Effects ToggleWideMode(ViewerState& state);

@@ -1,5 +1,6 @@
 #include "display/ZoomCommands.h"
 
+#include "app/CommandMap.h"
 #include "app/ViewerState.h"
 #include "display/DisplayState.h"
 #include "display/Fit.h"
@@ -61,7 +62,7 @@ bool editAllowed(const ViewerState& state, Command command, CommandOrigin origin
     return true;
 }
 
-ZoomCommandResult zoomTo(ViewerState& state, int percent)
+Effects zoomTo(ViewerState& state, int percent)
 {
     state.ZoomPercent = percent;
     state.ZoomScale = ScaleForPercent(percent);
@@ -69,7 +70,7 @@ ZoomCommandResult zoomTo(ViewerState& state, int percent)
 }
 
 // The plain zoom-up step (also the double-click's).
-ZoomCommandResult zoomUp(ViewerState& state)
+Effects zoomUp(ViewerState& state)
 {
     const auto next = ZoomUpPercent(state.ZoomPercent);
     if (!next || ExceedsPixelLimit(state.ImageWidth, state.ImageHeight, *next, state.ZoomPixelLimit))
@@ -90,38 +91,13 @@ QStringList PanoramaEditLines()
             QStringLiteral("編集をおこなってください。")};
 }
 
-QStringList NoPhotoKeyLines(int key)
-{
-    switch (key) {
-    case Qt::Key_1:
-        return {QStringLiteral("『１』キーは、現在表示されている写真を"),
-                QStringLiteral("左回りに９０°回転させたいときに使います。")};
-    case Qt::Key_2:
-        return {QStringLiteral("『２』キーは、現在表示されている写真を"),
-                QStringLiteral("右回りに９０°回転させたいときに使います。")};
-    case Qt::Key_V:
-        return {QStringLiteral("『Ｖ』キーは、現在表示されている写真を"),
-                QStringLiteral("より縮小して鑑賞したいときに使います。")};
-    case Qt::Key_B:
-        return {QStringLiteral("『Ｂ』キーは、現在表示されている写真の"),
-                QStringLiteral("一部分を拡大して鑑賞したいときに使います。")};
-    case Qt::Key_N:
-        return {QStringLiteral("『Ｎ』キーは、ズームモードまたは、パノラマモードを解除"),
-                QStringLiteral("して、通常モード（写真全体を表示）にします。")};
-    case Qt::Key_F12:
-        return {QStringLiteral("『Ｆ12』キーは、写真の画質効果モードを"),
-                QStringLiteral("切り替えるときに使います。")};
-    default: return {};
-    }
-}
-
-ZoomCommandResult ZoomStepCommand(ViewerState& state, bool up, bool shift, CommandOrigin origin)
+Effects ZoomStepCommand(ViewerState& state, bool up, bool shift, CommandOrigin origin)
 {
     if (!editAllowed(state, up ? Command::ZoomUp : Command::ZoomDown, origin)) return {};
     if (!shift) {
         if (up) return zoomUp(state);
         const auto next = ZoomDownPercent(state.ZoomPercent);
-        return next ? zoomTo(state, *next) : ZoomCommandResult{};
+        return next ? zoomTo(state, *next) : Effects::Refused();
     }
     const auto next = up ? FineZoomUpPercent(state.ZoomPercent) : FineZoomDownPercent(state.ZoomPercent);
     if (!next) return {};
@@ -130,7 +106,7 @@ ZoomCommandResult ZoomStepCommand(ViewerState& state, bool up, bool shift, Comma
     return zoomTo(state, *next);
 }
 
-ZoomCommandResult DoubleClickZoom(ViewerState& state, const DisplayState& display,
+Effects DoubleClickZoom(ViewerState& state, const DisplayState& display,
                                   const ZoomView& zoom, int viewX, int viewY)
 {
     if (!state.CommandsEnabled) return {};
@@ -171,7 +147,7 @@ bool BeforeDirectMagnification(const ViewerState& state)
     return true;
 }
 
-ZoomCommandResult ApplyDirectMagnification(ViewerState& state, const QString& text)
+Effects ApplyDirectMagnification(ViewerState& state, const QString& text)
 {
     bool isNumber = false;
     const int value = text.trimmed().toInt(&isNumber);
@@ -188,7 +164,7 @@ ZoomCommandResult ApplyDirectMagnification(ViewerState& state, const QString& te
     return zoomTo(state, value);
 }
 
-ZoomCommandResult EndZoomCommand(ViewerState& state, CommandOrigin origin)
+Effects EndZoomCommand(ViewerState& state, CommandOrigin origin)
 {
     if (!state.CommandsEnabled) return {};
     if (!state.PhotoDisplayed()) {
@@ -201,7 +177,7 @@ ZoomCommandResult EndZoomCommand(ViewerState& state, CommandOrigin origin)
         state.PanoramaMode = 0;
         return {.Done = true, .FocusDummy = true, .LeavePanorama = true};
     }
-    return {.Done = true, .Render = Rerender::View, .FocusDummy = true};
+    return {.Done = true, .FocusDummy = true, .Render = Rerender::View};
 }
 
 uint8_t TurnedRotation(uint8_t rotation, bool right)
@@ -227,7 +203,7 @@ void TurnFocus(int& x, int& y, int imageWidth, int imageHeight, bool right)
     }
 }
 
-ZoomCommandResult RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
+Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
                                 const RememberRotationFn& rememberRotation)
 {
     if (!editAllowed(state, right ? Command::TurnRight : Command::TurnLeft, origin)) return {};
@@ -235,7 +211,7 @@ ZoomCommandResult RotateCommand(ViewerState& state, bool right, CommandOrigin or
     if (state.ZoomActive && state.ZoomFocusX >= 0 && state.ZoomFocusY >= 0)
         TurnFocus(state.ZoomFocusX, state.ZoomFocusY, state.ImageWidth, state.ImageHeight, right);
 
-    ZoomCommandResult result{.Done = true, .FocusDummy = true};
+    Effects result{.Done = true, .FocusDummy = true};
     if (state.DisplayedFolderNo > 0 && rememberRotation)
         rememberRotation(state.DisplayedFolderNo, state.DisplayedFolder, state.DisplayedPhoto,
                          state.PhotoRotation);
@@ -244,7 +220,7 @@ ZoomCommandResult RotateCommand(ViewerState& state, bool right, CommandOrigin or
         PhotoEntry& entry = state.PhotoList[state.DisplayedIndex];
         entry.ThumbLoaded = false;
         entry.ThumbRotation = state.PhotoRotation;
-        result.RedrawStrip = true;
+        result.RedrawStrip = state.StripDirection;
     }
     result.Render = state.ZoomActive ? Rerender::ZoomView : Rerender::View;
     if (IsKvoName(state.DisplayedPhoto)) state.PhotoEdited = true;

@@ -15,28 +15,21 @@
 struct ViewerState;
 struct DisplayState;
 
-struct ZoomCommandResult {
-    bool Done = false;                 // the state changed; carry out the rest
-    Rerender Render = Rerender::None;  // with the hourglass cursor
-    bool FocusDummy = false;           // keyboard focus back to the hidden button
-    bool RedrawStrip = false;          // a thumbnail of the strip shows the old rotation
-    bool LeavePanorama = false;        // panorama ended: open the current photo again
-};
 
 // Zoom one step in or out (Shift: the fine step).
-ZoomCommandResult ZoomStepCommand(ViewerState& state, bool up, bool shift, CommandOrigin origin);
+Effects ZoomStepCommand(ViewerState& state, bool up, bool shift, CommandOrigin origin);
 
 // Double-click on the view at (viewX, viewY): zoom one step in, centred on that point.
-ZoomCommandResult DoubleClickZoom(ViewerState& state, const DisplayState& display,
+Effects DoubleClickZoom(ViewerState& state, const DisplayState& display,
                                   const ZoomView& zoom, int viewX, int viewY);
 
 // Direct magnification: whether the dialog may open (messages shown
 // otherwise), then the typed text applied.
 bool BeforeDirectMagnification(const ViewerState& state);
-ZoomCommandResult ApplyDirectMagnification(ViewerState& state, const QString& text);
+Effects ApplyDirectMagnification(ViewerState& state, const QString& text);
 
 // Ending zoom mode or a panorama mode (button, menu, key N).
-ZoomCommandResult EndZoomCommand(ViewerState& state, CommandOrigin origin);
+Effects EndZoomCommand(ViewerState& state, CommandOrigin origin);
 
 // What a rotation remembers in the thumbnail cache for a plain photo of a
 // photo folder: the thumbnail goes, the rotation file is written (or
@@ -45,7 +38,7 @@ using RememberRotationFn =
     std::function<void(int folderNo, const QString& folder, const QString& name, uint8_t rotation)>;
 
 // Turns the displayed photo 90 degrees right (clockwise) or left.
-ZoomCommandResult RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
+Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
                                 const RememberRotationFn& rememberRotation);
 
 // Rotation codes and the focus turning with the photo (sizes before the turn).
@@ -54,6 +47,3 @@ void TurnFocus(int& x, int& y, int imageWidth, int imageHeight, bool right);
 
 // The explanations and refusals the commands show.
 QStringList PanoramaEditLines();
-// A key's explanation when no photo is displayed ('1', '2', 'V', 'B', 'N', or
-// Qt's F12 key code); empty for other keys.
-QStringList NoPhotoKeyLines(int key);

@@ -20,41 +20,36 @@ namespace {
 
 // The common tail of every sort command: rebuild, remember the position of
 // a photo folder, and ask for the refresh.
-SortCommandResult rebuildAfterChange(ViewerState& s, int folderLblPnlWidth)
+Effects rebuildAfterChange(ViewerState& s)
 {
     BuildPhotoList(s);
     if (s.PhotoFolderNo >= 1 && s.PhotoFolderNo <= 3) s.FolderPositions[s.PhotoFolderNo] = s.CurrentPhoto;
-    SortCommandResult result;
-    result.done = true;
-    result.view = SortMenuViewFor(s, folderLblPnlWidth);
-    result.saveSettings = true;
-    result.redrawStrip = true;
-    return result;
+    return {.Done = true, .SaveSettings = true, .RefreshSortIndicator = true, .RedrawStrip = 1};
 }
 
-SortCommandResult chooseSortOrder(ViewerState& s, uint8_t order, int width)
+Effects chooseSortOrder(ViewerState& s, uint8_t order)
 {
     if (!s.CommandsEnabled) return {};
     s.SortOrder = order;
-    return rebuildAfterChange(s, width);
+    return rebuildAfterChange(s);
 }
 
-SortCommandResult chooseDirection(ViewerState& s, int direction, int width)
+Effects chooseDirection(ViewerState& s, int direction)
 {
     if (!s.CommandsEnabled) return {};
     s.StripDirection = direction;
-    return rebuildAfterChange(s, width);
+    return rebuildAfterChange(s);
 }
 
 }  // namespace
 
-SortCommandResult FNameMenuClick(ViewerState& s, int width) { return chooseSortOrder(s, 1, width); }
-SortCommandResult TimeMenuClick(ViewerState& s, int width) { return chooseSortOrder(s, 2, width); }
-SortCommandResult ExifMenuClick(ViewerState& s, int width) { return chooseSortOrder(s, 3, width); }
-SortCommandResult NarabiLeftMenuClick(ViewerState& s, int width) { return chooseDirection(s, 1, width); }
-SortCommandResult NarabiRightMenuClick(ViewerState& s, int width) { return chooseDirection(s, -1, width); }
+Effects FNameMenuClick(ViewerState& s) { return chooseSortOrder(s, 1); }
+Effects TimeMenuClick(ViewerState& s) { return chooseSortOrder(s, 2); }
+Effects ExifMenuClick(ViewerState& s) { return chooseSortOrder(s, 3); }
+Effects NarabiLeftMenuClick(ViewerState& s) { return chooseDirection(s, 1); }
+Effects NarabiRightMenuClick(ViewerState& s) { return chooseDirection(s, -1); }
 
-SortCommandResult NarabikaeLblClick(ViewerState& s, int width)
+Effects NarabikaeLblClick(ViewerState& s)
 {
-    return chooseDirection(s, s.StripDirection == 1 ? -1 : 1, width);
+    return chooseDirection(s, s.StripDirection == 1 ? -1 : 1);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The sort menus (FNameMenu, TimeMenu, ExifMenu, NarabiLeftMenu,
 // NarabiRightMenu) and the NarabikaeLbl direction label. Each command changes
-// the state and rebuilds the list; the main window applies the returned
-// refresh: menu checks, the label, the strip redraw and SaveSettings.
+// the state and rebuilds the list; the window then saves the settings,
+// refreshes the menu checks and the label, and draws the strip again.
 
+#include "app/Effects.h"
 #include "app/ViewerState.h"
 
 #include <QString>
@@ -19,23 +20,16 @@ struct SortMenuView {
     int narabikaeLeft = 0;   // left of NarabikaeLbl inside FolderLblPnl
 };
 
-struct SortCommandResult {
-    // False when CommandsEnabled refused the command: nothing changed.
-    bool done = false;
-    SortMenuView view;
-    bool saveSettings = false;  // SortOrder or StripDirection changed
-    bool redrawStrip = false;   // DrawStrip with direction +1 and cursor refresh
-};
 
 // The menu checks and label for the state as it is (also used at start-up).
 // folderLblPnlWidth: the width of FolderLblPnl that holds the label.
 SortMenuView SortMenuViewFor(const ViewerState& state, int folderLblPnlWidth);
 
-SortCommandResult FNameMenuClick(ViewerState& state, int folderLblPnlWidth);
-SortCommandResult TimeMenuClick(ViewerState& state, int folderLblPnlWidth);
-SortCommandResult ExifMenuClick(ViewerState& state, int folderLblPnlWidth);
-SortCommandResult NarabiLeftMenuClick(ViewerState& state, int folderLblPnlWidth);
-SortCommandResult NarabiRightMenuClick(ViewerState& state, int folderLblPnlWidth);
+Effects FNameMenuClick(ViewerState& state);
+Effects TimeMenuClick(ViewerState& state);
+Effects ExifMenuClick(ViewerState& state);
+Effects NarabiLeftMenuClick(ViewerState& state);
+Effects NarabiRightMenuClick(ViewerState& state);
 // Switches the direction. While a slideshow waits, the window routes the
 // click to the slideshow instead (it only stops it).
-SortCommandResult NarabikaeLblClick(ViewerState& state, int folderLblPnlWidth);
+Effects NarabikaeLblClick(ViewerState& state);

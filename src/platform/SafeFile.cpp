@@ -9,7 +9,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     // (some network shares) still gets the file.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
+    // Small contents stay in the device's buffer until commit(), which
+    // renames the temporary file even when writing that buffer out fails
+    // (disk full): flush here, where a failure can still cancel.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

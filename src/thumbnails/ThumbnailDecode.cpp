@@ -57,16 +57,6 @@ bool startsLikeJpeg(std::FILE* file)
     return got >= 2 && head[0] == 0xFF && head[1] == 0xD8;
 }
 
-enum class Family { Jpeg, Bmp, Tiff, Other };
-
-Family familyOf(const QString& extension)
-{
-    if (extension == u".jpg" || extension == u".jpe" || extension == u".jpeg") return Family::Jpeg;
-    if (extension == u".bmp") return Family::Bmp;
-    if (extension == u".tif" || extension == u".tiff") return Family::Tiff;
-    return Family::Other;
-}
-
 void failed(ThumbDecode& result, const QString& error)
 {
     result.Decoded = false;
@@ -77,11 +67,11 @@ void failed(ThumbDecode& result, const QString& error)
 
 // The built-in decoder of the family; true when it settled the outcome
 // (decoded, failed or refused), false to let the plug-ins try.
-bool decodeBuiltIn(Family family, const QString& path, int wantedWidth, int wantedHeight,
+bool decodeBuiltIn(DecoderFamily family, const QString& path, int wantedWidth, int wantedHeight,
                    Dib& out, ThumbDecode& result)
 {
     switch (family) {
-    case Family::Jpeg: {
+    case DecoderFamily::Jpeg: {
         QString error;
         switch (DecodeJpegForThumbnail(path, wantedWidth, wantedHeight, out, result.ScaleDenom,
                                        &error)) {
@@ -93,11 +83,11 @@ bool decodeBuiltIn(Family family, const QString& path, int wantedWidth, int want
         }
         return false;
     }
-    case Family::Bmp:
+    case DecoderFamily::Bmp:
         if (out.LoadBmp(path)) result.Decoded = true;
         else failed(result, QStringLiteral("Not a readable BMP file"));
         return true;
-    case Family::Tiff:
+    case DecoderFamily::Tiff:
         switch (TiffReader::Read(path, out)) {
         case TiffReader::Result::Decoded: result.Decoded = true; return true;
         case TiffReader::Result::Compressed: result.Unreadable = true; return true;
@@ -109,15 +99,9 @@ bool decodeBuiltIn(Family family, const QString& path, int wantedWidth, int want
             return true;
         }
         return false;
-    case Family::Other: return false;
+    case DecoderFamily::Other: return false;
     }
     return false;
-}
-
-bool routedToPlugins(Family family, const PluginRouting& routing)
-{
-    return (family == Family::Bmp && routing.PluginBmp) ||
-           (family == Family::Tiff && routing.PluginTiff);
 }
 
 }  // namespace
@@ -167,9 +151,8 @@ ThumbDecode DecodeForThumbnail(const QString& path, const QString& extension, in
                                int wantedHeight, const PluginRouting& routing, Dib& out)
 {
     ThumbDecode result;
-    const Family family = familyOf(extension);
-    // The JPEG decoder here is always the built-in one, whatever a plug-in claims.
-    if (!routedToPlugins(family, routing) &&
+    const DecoderFamily family = FamilyOfExtension(extension);
+    if (!RoutedToPlugins(family, routing, DecoderUse::Thumbnail) &&
         decodeBuiltIn(family, path, wantedWidth, wantedHeight, out, result))
         return result;
     QString error;

@@ -35,9 +35,10 @@ struct ThumbDecode {
     QString Error;              // why the last decoder failed, for the log
 };
 
-// Decodes by the lower-cased extension (as PhotoExtension gives it). A
-// decoder that finds no picture (JPEG without FF D8, TIFF without strips)
-// marks the photo and lets the plug-ins try; a decoder error ends the
-// attempt; a compressed TIFF is refused without trying further.
+// Decodes by the lower-cased extension (as PhotoExtension gives it), routed
+// as RoutedToPlugins says for DecoderUse::Thumbnail. A decoder that finds
+// no picture (JPEG without FF D8, TIFF without strips) marks the photo and
+// lets the plug-ins try; a decoder error ends the attempt; a compressed TIFF
+// is refused without trying further.
 ThumbDecode DecodeForThumbnail(const QString& path, const QString& extension, int wantedWidth,
                                int wantedHeight, const PluginRouting& routing, Dib& out);

@@ -1,10 +1,14 @@
 // The folder panel of the main window: photo folders, the folder tree,
 // opening a photo by its path, and the folder watcher on a real folder.
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "thumbnails/forms/ThumbPanel.h"
 #include "display/JpegCodec.h"
 #include "folders/FolderTree.h"
 #include "folders/PhotoList.h"
 #include "support/Fixtures.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,22 +65,22 @@ protected:
 
     QString selectedText() const
     {
-        const QTreeWidgetItem* item = form->FolderTree->currentItem();
+        const QTreeWidgetItem* item = Control<QTreeWidget>(*form, "FolderTree")->currentItem();
         return item ? item->text(0) : QString();
     }
 
     QTreeWidgetItem* treeItem(const QString& text) const
     {
-        const auto found = form->FolderTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = Control<QTreeWidget>(*form, "FolderTree")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
 
     // A left press on the tree at a point of the viewport.
     void pressTree(const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, at, form->FolderTree->viewport()->mapToGlobal(at), button,
+        QMouseEvent press(QEvent::MouseButtonPress, at, Control<QTreeWidget>(*form, "FolderTree")->viewport()->mapToGlobal(at), button,
                           button, Qt::NoModifier);
-        QApplication::sendEvent(form->FolderTree->viewport(), &press);
+        QApplication::sendEvent(Control<QTreeWidget>(*form, "FolderTree")->viewport(), &press);
     }
 
     void showWindow()
@@ -124,34 +128,34 @@ TEST_F(MainFoldersTest, SwitchingPhotoFoldersRestoresTheirFolderAndPosition)
     setPhotoFolder(1, "one");
     setPhotoFolder(2, "two");
 
-    form->SelectPhotoFolder(1);
-    EXPECT_TRUE(form->FolderRadio[1]->isChecked());
+    form->Folders().Navigator().SelectPhotoFolder(1);
+    EXPECT_TRUE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked());
     EXPECT_EQ(selectedText(), "one");
     ASSERT_NE(treeItem("旅行"), nullptr);
-    form->SelectTreeFolder(form->SelectedTreeNode()->FindChild("旅行"));
+    form->Folders().Navigator().SelectTreeFolder(form->Folders().SelectedTreeNode()->FindChild("旅行"));
     EXPECT_EQ(form->State.CurrentFolder, disk.file("one/旅行"));
     EXPECT_EQ(listed(), (QStringList{"t1.jpg", "t2.jpg", "t3.jpg"}));
     form->State.CurrentPhoto = form->State.FolderPositions[1] = 3;
 
-    form->FolderRadio[2]->click();
+    Control<QRadioButton>(*form, QString("FolderRadio%1").arg(2))->click();
     EXPECT_EQ(form->State.PhotoFolderNo, 2);
     EXPECT_EQ(form->State.CurrentFolder, disk.file("two"));
-    EXPECT_FALSE(form->FolderRadio[1]->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked());
     EXPECT_EQ(selectedText(), "two");
 
     // A click on folder 1's second label line chooses it again.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QApplication::sendEvent(form->FolderLblB[1], &press);
+    QApplication::sendEvent(Control<QLabel>(*form, QString("FolderLbl%1B").arg(1)), &press);
     EXPECT_EQ(form->State.PhotoFolderNo, 1);
-    EXPECT_TRUE(form->FolderRadio[1]->isChecked() && !form->FolderRadio[2]->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked() && !Control<QRadioButton>(*form, QString("FolderRadio%1").arg(2))->isChecked());
     EXPECT_EQ(form->State.CurrentFolder, disk.file("one/旅行"));
     EXPECT_EQ(form->State.CurrentPhoto, 3);
     EXPECT_EQ(selectedText(), "旅行");
 
     // A remembered position past the end of a shorter list comes back to its end.
     form->State.FolderPositions[2] = 9;
-    form->SelectPhotoFolder(2);
+    form->Folders().Navigator().SelectPhotoFolder(2);
     EXPECT_EQ(form->State.CurrentPhoto, 1);
     EXPECT_EQ(form->State.FolderPositions[2], 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -163,25 +167,25 @@ TEST_F(MainFoldersTest, AMissingPhotoFolderIsReportedAndCleared)
     setPhotoFolder(1, "one");
     setPhotoFolder(3, "gone");
     form->ApplyWindowSize();  // labels for the folders as set
-    EXPECT_NE(form->FolderLblA[3]->text(), QStringLiteral("（未設定）"));
+    EXPECT_NE(Control<QLabel>(*form, QString("FolderLbl%1").arg(3))->text(), QStringLiteral("（未設定）"));
 
-    form->FolderRadio[3]->click();
+    Control<QRadioButton>(*form, QString("FolderRadio%1").arg(3))->click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("設定されているフォルダが見つかりませんでした。"),
                                              QStringLiteral("このフォルダの設定を解除しました。")}));
     EXPECT_TRUE(form->State.PhotoFolderPath[3].isEmpty());
-    EXPECT_EQ(form->FolderLblA[3]->text(), QStringLiteral("（未設定）"));
-    EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+    EXPECT_EQ(Control<QLabel>(*form, QString("FolderLbl%1").arg(3))->text(), QStringLiteral("（未設定）"));
+    EXPECT_EQ(Control<QTreeWidget>(*form, "FolderTree")->topLevelItemCount(), 0);
     EXPECT_EQ(form->State.PhotoCount, 0);
 
     // Reported once: choosing it again finds nothing set.
-    form->FolderRadio[3]->click();
+    Control<QRadioButton>(*form, QString("FolderRadio%1").arg(3))->click();
     EXPECT_EQ(dialogs.shown.size(), 1);
 
     // A sub-folder last shown that has gone since: the photo folder itself, quietly.
     form->State.FolderLastPath[1] = disk.file("one/removed");
     form->State.FolderPositions[1] = 5;
-    form->FolderRadio[1]->click();
+    Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->click();
     EXPECT_EQ(form->State.CurrentFolder, disk.file("one"));
     EXPECT_EQ(form->State.CurrentPhoto, 1);
     EXPECT_EQ(selectedText(), "one");
@@ -198,7 +202,7 @@ TEST_F(MainFoldersTest, OpenPhotoByPathFindsItsPhotoFolder)
     // The photo folder is a leading part of the folder, across a name.
     form->OpenPhotoByPath(a);
     EXPECT_EQ(form->State.PhotoFolderNo, 1);
-    EXPECT_TRUE(form->FolderRadio[1]->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked());
     EXPECT_EQ(form->State.CurrentFolder, disk.file("x/Photos2"));
     EXPECT_EQ(form->State.DisplayedPhoto, "a.jpg");
     EXPECT_EQ(form->State.FolderLastPath[1], disk.file("x/Photos2"));
@@ -214,8 +218,8 @@ TEST_F(MainFoldersTest, OpenPhotoByPathFindsItsPhotoFolder)
     form->OpenPhotoByPath(other);
     EXPECT_EQ(form->State.PhotoFolderNo, 0);
     EXPECT_EQ(form->State.OtherFolderPath, disk.file("elsewhere"));
-    EXPECT_FALSE(form->FolderRadio[1]->isChecked());
-    EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+    EXPECT_FALSE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked());
+    EXPECT_EQ(Control<QTreeWidget>(*form, "FolderTree")->topLevelItemCount(), 0);
     EXPECT_EQ(form->State.DisplayedPhoto, "c.jpg");
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
@@ -233,32 +237,32 @@ TEST_F(MainFoldersTest, SettingClearingAndAnotherFolderThroughTheButtons)
     photo("other/o1.jpg");
     photo("other/o2.jpg");
     dialogs.paths = {disk.file("two") + "/"};
-    form->FolderBtn[2]->click();
+    Control<QPushButton>(*form, QString("FolderBtn%1").arg(2))->click();
     EXPECT_EQ(form->State.PhotoFolderPath[2], disk.file("two"));
     EXPECT_EQ(form->State.PhotoFolderNo, 2);
-    EXPECT_TRUE(form->FolderRadio[2]->isChecked());
-    EXPECT_EQ(form->FolderLblA[2]->toolTip(), disk.file("two"));
+    EXPECT_TRUE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(2))->isChecked());
+    EXPECT_EQ(Control<QLabel>(*form, QString("FolderLbl%1").arg(2))->toolTip(), disk.file("two"));
     Settings saved;
     ASSERT_TRUE(SettingsFile::Load(program.file("Kuvolia-ini.dat"), saved));
     EXPECT_EQ(saved.PhotoFolderPath[2], disk.file("two"));
 
     // Cancelled while set: the question, then the folder is cleared.
     dialogs.answers = {1};
-    form->FolderBtn[2]->click();
+    Control<QPushButton>(*form, QString("FolderBtn%1").arg(2))->click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("「写真のあるフォルダ(2)」の設定を解除しますか？"),
                                              QStringLiteral("（サムネイル画像のキャッシュもクリアされます）")}));
     EXPECT_TRUE(form->State.PhotoFolderPath[2].isEmpty());
-    EXPECT_EQ(form->FolderLblA[2]->text(), QStringLiteral("（未設定）"));
+    EXPECT_EQ(Control<QLabel>(*form, QString("FolderLbl%1").arg(2))->text(), QStringLiteral("（未設定）"));
     EXPECT_EQ(form->State.PhotoCount, 0);
 
     dialogs.paths = {disk.file("other")};
-    form->OpenBtn->click();
+    Control<QPushButton>(*form, "OpenBtn")->click();
     EXPECT_EQ(form->State.PhotoFolderNo, 0);
     EXPECT_EQ(form->State.OtherFolderPath, disk.file("other"));
     EXPECT_EQ(listed(), (QStringList{"o1.jpg", "o2.jpg"}));
-    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(form->FolderRadio[n]->isChecked());
-    EXPECT_EQ(form->FolderTree->topLevelItemCount(), 0);
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(n))->isChecked());
+    EXPECT_EQ(Control<QTreeWidget>(*form, "FolderTree")->topLevelItemCount(), 0);
 }
 
 TEST_F(MainFoldersTest, TreeClicksExpandAndSelectOnce)
@@ -269,7 +273,7 @@ TEST_F(MainFoldersTest, TreeClicksExpandAndSelectOnce)
     photo("p/zz/z.jpg");
     setPhotoFolder(1, "p");
     showWindow();
-    form->SelectPhotoFolder(1);
+    form->Folders().Navigator().SelectPhotoFolder(1);
     QTreeWidgetItem* sub = treeItem("sub");
     ASSERT_NE(sub, nullptr);
     ASSERT_FALSE(sub->isExpanded());
@@ -279,32 +283,32 @@ TEST_F(MainFoldersTest, TreeClicksExpandAndSelectOnce)
     // the node keeps what it showed (it is not filled a second time).
     sub->child(0)->setData(0, Qt::UserRole + 1, "seen before");
     listBuilds = 0;
-    const QRect row = form->FolderTree->visualItemRect(sub);
-    pressTree({row.left() - form->FolderTree->indentation() / 2, row.center().y()});
+    const QRect row = Control<QTreeWidget>(*form, "FolderTree")->visualItemRect(sub);
+    pressTree({row.left() - Control<QTreeWidget>(*form, "FolderTree")->indentation() / 2, row.center().y()});
     EXPECT_TRUE(sub->isExpanded());
     EXPECT_EQ(selectedText(), "sub");
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p/sub"));
     EXPECT_EQ(listed(), QStringList{"s.jpg"});
     EXPECT_EQ(listBuilds, 1);
     EXPECT_EQ(sub->child(0)->data(0, Qt::UserRole + 1).toString(), "seen before");
-    EXPECT_FALSE(form->TreeExpandGuard);
+    EXPECT_FALSE(form->Folders().Navigator().TreeExpandGuard);
 
     // A press on a name selects that folder.
-    const QRect zz = form->FolderTree->visualItemRect(treeItem("zz"));
+    const QRect zz = Control<QTreeWidget>(*form, "FolderTree")->visualItemRect(treeItem("zz"));
     pressTree(zz.center());
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p/zz"));
     EXPECT_EQ(listed(), QStringList{"z.jpg"});
     EXPECT_EQ(form->State.FolderLastPath[1], disk.file("p/zz"));
 
     // Next and previous folder walk the tree.
-    form->PreviousFolder();
+    form->Run(CommandId::PreviousFolder);
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p/sub"));
-    form->NextFolder();
+    form->Run(CommandId::NextFolder);
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p/sub/deep"));
-    form->NextFolder();
+    form->Run(CommandId::NextFolder);
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p/zz"));
     EXPECT_FALSE(treeItem("sub")->isExpanded());
-    form->NextFolder();
+    form->Run(CommandId::NextFolder);
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p"));
     EXPECT_EQ(listed(), QStringList{"top.jpg"});
 }
@@ -313,28 +317,28 @@ TEST_F(MainFoldersTest, FolderMenuResultsMakeAndDeleteFolders)
 {
     photo("p/full/f.jpg");
     setPhotoFolder(1, "p");
-    form->SelectPhotoFolder(1);
+    form->Folders().Navigator().SelectPhotoFolder(1);
 
-    EXPECT_FALSE(form->DeleteTreeFolder());
+    EXPECT_FALSE(form->Folders().Navigator().DeleteTreeFolder());
     EXPECT_EQ(dialogs.shown.value(0), QStringList{QStringLiteral("ルートフォルダは削除できません。")});
 
-    const QString made = form->MakeTreeFolder();
+    const QString made = form->Folders().Navigator().MakeTreeFolder();
     EXPECT_EQ(made, disk.file("p/新しいフォルダ"));
     EXPECT_TRUE(QFileInfo(made).isDir());
     ASSERT_NE(treeItem("新しいフォルダ"), nullptr);
     EXPECT_TRUE(form->State.IgnoreNextFolderChange);  // p is the watched folder
-    EXPECT_EQ(form->MakeTreeFolder(), "");
+    EXPECT_EQ(form->Folders().Navigator().MakeTreeFolder(), "");
     EXPECT_EQ(dialogs.shown.value(1).value(0), QStringLiteral("フォルダ名「新しいフォルダ」が"));
 
     form->State.IgnoreNextFolderChange = false;
-    form->SelectTreeFolder(form->FolderTreeNodes().Root()->FindChild("新しいフォルダ"));
-    EXPECT_TRUE(form->DeleteTreeFolder());
+    form->Folders().Navigator().SelectTreeFolder(form->Folders().Navigator().Model().Root()->FindChild("新しいフォルダ"));
+    EXPECT_TRUE(form->Folders().Navigator().DeleteTreeFolder());
     EXPECT_FALSE(QFileInfo::exists(made));
     EXPECT_EQ(form->State.CurrentFolder, disk.file("p"));
     EXPECT_EQ(treeItem("新しいフォルダ"), nullptr);
 
-    form->SelectTreeFolder(form->FolderTreeNodes().Root()->FindChild("full"));
-    EXPECT_FALSE(form->DeleteTreeFolder());
+    form->Folders().Navigator().SelectTreeFolder(form->Folders().Navigator().Model().Root()->FindChild("full"));
+    EXPECT_FALSE(form->Folders().Navigator().DeleteTreeFolder());
     EXPECT_EQ(dialogs.shown.last(), (QStringList{QStringLiteral("フォルダが空でないか"),
                                                  QStringLiteral("もしくはハード的なエラーのため"),
                                                  QStringLiteral("フォルダを削除できませんでした。")}));
@@ -346,7 +350,7 @@ TEST_F(MainFoldersTest, TheWatcherFollowsOtherProgramsButNotItsOwnChangesOrSubFo
     const QString a = photo("w/a.jpg");
     QDir().mkpath(disk.file("w/sub"));
     setPhotoFolder(1, "w");
-    form->SelectPhotoFolder(1);
+    form->Folders().Navigator().SelectPhotoFolder(1);
     ASSERT_EQ(listed(), QStringList{"a.jpg"});
 
     // Another program copies a photo in: listed about a second later.

@@ -1,8 +1,12 @@
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "thumbnails/forms/ThumbPanel.h"
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/WindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,15 +35,10 @@ protected:
     {
         auto form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
         form->show();
-        Wait(700);  // past the first activation
+        // Past the first activation and the paint that follows it.
+        EXPECT_TRUE(WaitUntil([&] { return form->State.StartupDone && !form->State.FirstRun; }));
+        QApplication::processEvents();
         return form;
-    }
-
-    static void Wait(int ms)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     QStringList SettingsLines() const { return TextFile::ReadLines(program.file("Kuvolia-ini.dat")); }
@@ -73,14 +72,14 @@ TEST_F(MainFormTest, FirstRunWritesSettingsShowsWelcomeAndChecksStartModes)
                              "KougashitsuMenu", "GChromaMenu", "SPChuuMenu", "HistgramHandMenu",
                              "CommentOkMenu", "CommentShitaMenu"})
         EXPECT_TRUE(Checked(*form, item)) << item;
-    EXPECT_EQ(form->ViewImg->geometry(), QRect(214, 71, 800, 600));
-    EXPECT_EQ(form->Client->size(), QSize(1016, 673));
-    EXPECT_EQ(form->JoutaiLbl->text(), QStringLiteral("【写真未表示】"));
-    EXPECT_EQ(form->KoukaLbl->text(), QStringLiteral("クローム"));
-    EXPECT_EQ(form->SharpLbl->text(), QStringLiteral(" 普通"));
-    EXPECT_EQ(form->GashitsuModeLbl->text(), QStringLiteral("【高画質】"));
+    EXPECT_EQ((&form->View())->geometry(), QRect(214, 71, 800, 600));
+    EXPECT_EQ(Control<QWidget>(*form, "Client")->size(), QSize(1016, 673));
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【写真未表示】"));
+    EXPECT_EQ(Control<QLabel>(*form, "KoukaLbl")->text(), QStringLiteral("クローム"));
+    EXPECT_EQ(Control<QLabel>(*form, "SharpLbl")->text(), QStringLiteral(" 普通"));
+    EXPECT_EQ(Control<QLabel>(*form, "GashitsuModeLbl")->text(), QStringLiteral("【高画質】"));
     EXPECT_EQ(form->State.CurrentFolder, lines[2]);
-    EXPECT_EQ(form->ViewImg->Picture().Row(300)[3 * 400], 128);  // grey view
+    EXPECT_EQ((&form->View())->Picture().Row(300)[3 * 400], 128);  // grey view
 }
 
 TEST_F(MainFormTest, WelcomeIsShownOnlyOnTheVeryFirstRun)
@@ -108,12 +107,12 @@ TEST_F(MainFormTest, StoredModesComeBackAsCheckMarksAndLabels)
     for (const char* item : {"ExifMenu", "NarabiRightMenu", "KousokuMenu", "GSepiaMenu", "SPNashiMenu",
                              "HistgramAutoMenu", "CommentNoneMenu", "CommentShitaMenu", "Size480Menu"})
         EXPECT_TRUE(Checked(*form, item)) << item;
-    EXPECT_EQ(form->NarabikaeLbl->text(), QStringLiteral("Ｒ"));
-    EXPECT_EQ(form->NarabikaeLbl->x(), form->FolderLblPnl->width() - 14);
-    EXPECT_EQ(form->SharpLbl->text(), QStringLiteral(" なし"));
-    EXPECT_EQ(form->GashitsuModeLbl->text(), QStringLiteral("【高速】"));
-    EXPECT_EQ(form->SharpLbl->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-    EXPECT_EQ(form->ViewImg->geometry(), QRect(149, 71, 480, 360));
+    EXPECT_EQ(Control<QLabel>(*form, "NarabikaeLbl")->text(), QStringLiteral("Ｒ"));
+    EXPECT_EQ(Control<QLabel>(*form, "NarabikaeLbl")->x(), Control<QWidget>(*form, "FolderLblPnl")->width() - 14);
+    EXPECT_EQ(Control<QLabel>(*form, "SharpLbl")->text(), QStringLiteral(" なし"));
+    EXPECT_EQ(Control<QLabel>(*form, "GashitsuModeLbl")->text(), QStringLiteral("【高速】"));
+    EXPECT_EQ(Control<QLabel>(*form, "SharpLbl")->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_EQ((&form->View())->geometry(), QRect(149, 71, 480, 360));
 }
 
 TEST_F(MainFormTest, LayoutClassesPlaceTheViewAndPanels)
@@ -139,11 +138,11 @@ TEST_F(MainFormTest, LayoutClassesPlaceTheViewAndPanels)
         form->State.CustomViewWidth = c.w;
         form->State.CustomViewHeight = c.h;
         form->ApplyWindowSize();
-        EXPECT_EQ(form->ViewImg->geometry(), c.view) << c.mode;
-        EXPECT_EQ(form->ViewImg->Picture().Width(), c.view.width()) << c.mode;
-        EXPECT_EQ(form->Client->size(), c.client) << c.mode;
-        EXPECT_EQ(form->GashitsuPnl->isVisibleTo(form.get()), c.qualityShown) << c.mode;
-        EXPECT_EQ(form->OpenBtn->text(), c.openCaption) << c.mode;
+        EXPECT_EQ((&form->View())->geometry(), c.view) << c.mode;
+        EXPECT_EQ((&form->View())->Picture().Width(), c.view.width()) << c.mode;
+        EXPECT_EQ(Control<QWidget>(*form, "Client")->size(), c.client) << c.mode;
+        EXPECT_EQ(Control<QWidget>(*form, "GashitsuPnl")->isVisibleTo(form.get()), c.qualityShown) << c.mode;
+        EXPECT_EQ(Control<QPushButton>(*form, "OpenBtn")->text(), c.openCaption) << c.mode;
         const bool arbitrary = c.mode == 4;
         EXPECT_EQ(form->MenuItem("SizeNiniMenu")->text(),
                   arbitrary ? QString("任意（%1x%2）").arg(c.w).arg(c.h) : QStringLiteral("任意の大きさ"));
@@ -151,15 +150,15 @@ TEST_F(MainFormTest, LayoutClassesPlaceTheViewAndPanels)
     // The 640 layout shows the one-letter quality mark in the histogram caption.
     form->State.WindowSizeMode = 2;
     form->ApplyWindowSize();
-    EXPECT_EQ(form->GashitsuModeSLbl->text(), "Q");
-    EXPECT_EQ(form->GashitsuModeSLbl->x(), 129);
+    EXPECT_EQ(Control<QLabel>(*form, "GashitsuModeSLbl")->text(), "Q");
+    EXPECT_EQ(Control<QLabel>(*form, "GashitsuModeSLbl")->x(), 129);
 }
 
 TEST_F(MainFormTest, SizeMenuSavesAndLaysOut)
 {
     auto form = Start();
     form->MenuItem("Size1024Menu")->trigger();
-    EXPECT_EQ(form->ViewImg->geometry(), QRect(214, 71, 1024, 768));
+    EXPECT_EQ((&form->View())->geometry(), QRect(214, 71, 1024, 768));
     EXPECT_EQ(SettingsLines()[6], "8");
     // The pop-up menu carries the same edit commands as the menu bar.
     EXPECT_EQ(form->MenuItem("TurnLeftMenu")->text(), form->MenuItem("N7")->text());
@@ -209,7 +208,7 @@ TEST_F(MainFormTest, ClosingSavesThePositionAndEmptiesTemp)
     auto form = Start();
     program.write("Temp/x/member.jpg", "x");
     form->move(50, 60);
-    Wait(50);
+    QApplication::processEvents();
     form->close();
     EXPECT_TRUE(QDir(program.file("Temp")).isEmpty());
     const QStringList lines = SettingsLines();

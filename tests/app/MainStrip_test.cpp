@@ -1,9 +1,13 @@
 // The strip and the navigation keys of the main window, on real JPEGs.
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "thumbnails/forms/ThumbPanel.h"
 #include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/WindowProbe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,16 +32,16 @@ protected:
         form->State.PhotoFolderNo = 0;
         form->State.CurrentFolder = photos.path();
         BuildPhotoList(form->State);
-        form->DrawStrip(1, false);
+        form->Strip().DrawStrip(1, false);
     }
 
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(form->DummyBtn, &press);
+        QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
     }
 
-    uint8_t CellRed(int cell) const { return form->ThumbImg[cell]->Picture().Row(30)[3 * 40 + 2]; }
+    uint8_t CellRed(int cell) const { return Control<DibView>(*form, QString("ThumbImg%1").arg(cell))->Picture().Row(30)[3 * 40 + 2]; }
 
     TempFolder program, runtime, photos;
     ScriptedDialogs dialogs;
@@ -62,8 +66,8 @@ TEST_F(MainStripTest, ClickingACellOpensItsPhoto)
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form->ThumbImg[6], &press);
-    QApplication::sendEvent(form->ThumbImg[6], &release);
+    QApplication::sendEvent(Control<DibView>(*form, QString("ThumbImg%1").arg(6)), &press);
+    QApplication::sendEvent(Control<DibView>(*form, QString("ThumbImg%1").arg(6)), &release);
     EXPECT_EQ(form->State.CurrentPhoto, 3);
     EXPECT_EQ(form->State.DisplayedPhoto, "p03.jpg");
     EXPECT_NEAR(CellRed(4), 60, 12);  // the strip centred on it
@@ -104,14 +108,14 @@ TEST_F(MainStripTest, F12WithoutAPhotoExplainsItself)
 TEST_F(MainStripTest, HoverShowsTheNameLabelAndTagAndClearsThem)
 {
     form->show();
-    const uint8_t before = form->ThumbImg[5]->Picture().Row(44)[3 * 60];
-    form->HoverControl = form->ThumbImg[5];
-    form->TrackHover();
-    EXPECT_EQ(form->HoverCell, 5);
-    EXPECT_TRUE(form->NameImg->isVisible());
-    EXPECT_EQ(form->NameImg->width(), 77);  // 76-pixel label for a short name
-    EXPECT_EQ(form->ThumbImg[5]->Picture().Row(44)[3 * 60], 208);  // pale yellow tag
-    form->ClearHighlight();
-    EXPECT_FALSE(form->NameImg->isVisible());
-    EXPECT_EQ(form->ThumbImg[5]->Picture().Row(44)[3 * 60], before);
+    const uint8_t before = Control<DibView>(*form, QString("ThumbImg%1").arg(5))->Picture().Row(44)[3 * 60];
+    form->Strip().SetHoverControl(Control<DibView>(*form, QString("ThumbImg%1").arg(5)));
+    form->Strip().TrackHover();
+    EXPECT_EQ(form->Strip().HoverCell(), 5);
+    EXPECT_TRUE(Control<DibView>(*form, "NameImg")->isVisible());
+    EXPECT_EQ(Control<DibView>(*form, "NameImg")->width(), 77);  // 76-pixel label for a short name
+    EXPECT_EQ(Control<DibView>(*form, QString("ThumbImg%1").arg(5))->Picture().Row(44)[3 * 60], 208);  // pale yellow tag
+    form->Strip().ClearHighlight();
+    EXPECT_FALSE(Control<DibView>(*form, "NameImg")->isVisible());
+    EXPECT_EQ(Control<DibView>(*form, QString("ThumbImg%1").arg(5))->Picture().Row(44)[3 * 60], before);
 }

@@ -137,11 +137,29 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFile)
 {
     TempFolder dir;
     const QString path = dir.file("Kuvolia-ini.dat");
-    Settings s;
-    s.SortOrder = 2;
-    ASSERT_TRUE(SettingsFile::Save(path, s));
+    Settings old;
+    old.SortOrder = 2;
+    old.PhotoFolderPath[1] = QStringLiteral("/写真/旧");
+    ASSERT_TRUE(SettingsFile::Save(path, old));
     const QByteArray before = ReadAll(path);
-    // A path whose folder does not exist cannot be written; the old file is untouched.
-    EXPECT_FALSE(SettingsFile::Save(dir.file("missing/Kuvolia-ini.dat"), s));
+    ASSERT_GT(before.size(), 64);
+
+    // The same save twice: first on a "full disk" that takes 64 bytes of
+    // the new file, then with room to spare.
+    Settings changed = old;
+    changed.SortOrder = 3;
+    changed.PhotoFolderPath[1] = QStringLiteral("/写真/新しいフォルダ");
+    bool savedOnFullDisk = true;
+    {
+        const FileSizeLimit fullDisk(64);
+        savedOnFullDisk = SettingsFile::Save(path, changed);
+    }
+    EXPECT_FALSE(savedOnFullDisk);
     EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"Kuvolia-ini.dat"});  // no temporary file left over
+
+    ASSERT_TRUE(SettingsFile::Save(path, changed));
+    Settings back;
+    ASSERT_TRUE(SettingsFile::Load(path, back));
+    EXPECT_EQ(SettingsFile::ToLines(back), SettingsFile::ToLines(changed));
 }

@@ -1,6 +1,9 @@
 // The brightness, sharpness, magnification and arbitrary-size dialogs, and
 // zoom in the main window.
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "thumbnails/forms/ThumbPanel.h"
 #include "display/Adjust.h"
 #include "display/JpegCodec.h"
 #include "display/Zoom.h"
@@ -11,6 +14,7 @@
 #include "layout/forms/SizeInput.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/WindowProbe.h"
 #include "support/PhotoFixtures.h"
 
 #include <QApplication>
@@ -291,13 +295,6 @@ TEST(SizeInputDialog, OpeningKeepsAspectAndCleansEdits)
 
 namespace {
 
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 }  // namespace
 
 TEST(MainWindowZoom, ButtonsKeysAndDragging)
@@ -311,35 +308,34 @@ TEST(MainWindowZoom, ButtonsKeysAndDragging)
     ASSERT_TRUE(JpegCodec::EncodeToFile(path, SyntheticPhoto(1200, 900, 5), 90));
     TMainForm form({"Kuvolia", path});
     form.show();
-    Wait(700);
-    ASSERT_TRUE(form.State.PhotoDisplayed());
+    ASSERT_TRUE(WaitUntil([&] { return form.State.PhotoDisplayed(); }));
     ASSERT_EQ(form.State.ZoomPercent, 67);
 
-    form.ZoomInCommand(false);
+    form.KeyDown(Qt::Key_B, Qt::NoModifier);
     EXPECT_TRUE(form.State.ZoomActive);
-    EXPECT_EQ(form.RitsuLbl->text(), "100%");
-    EXPECT_EQ(form.JoutaiLbl->text(), "【ズームモード】");
-    EXPECT_TRUE(form.ZoomKaijoBtn->isEnabled());
-    const int scrollX = form.Zoom.ZoomScrollX;
+    EXPECT_EQ(Control<QLabel>(form, "RitsuLbl")->text(), "100%");
+    EXPECT_EQ(Control<QLabel>(form, "JoutaiLbl")->text(), "【ズームモード】");
+    EXPECT_TRUE(Control<QPushButton>(form, "ZoomKaijoBtn")->isEnabled());
+    const int scrollX = form.View().Zoom().ZoomScrollX;
 
     // Dragging 40 pixels left scrolls the photo 40 pixels right.
-    QWidget* view = form.ViewImg;
+    QWidget* view = &form.View();
     auto mouse = [view](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
     mouse(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton);
     mouse(QEvent::MouseMove, {360, 300}, Qt::LeftButton);
-    EXPECT_EQ(form.Zoom.ZoomScrollX, scrollX + 40);
+    EXPECT_EQ(form.View().Zoom().ZoomScrollX, scrollX + 40);
     mouse(QEvent::MouseButtonRelease, {360, 300}, Qt::NoButton);
-    EXPECT_FALSE(form.Zoom.ZoomDragging);
+    EXPECT_FALSE(form.View().Zoom().ZoomDragging);
 
-    form.RotateCommand(+1);
+    form.KeyDown(Qt::Key_2, Qt::NoModifier);
     EXPECT_EQ(form.State.PhotoRotation, 1);
     EXPECT_EQ(form.State.ImageWidth, 900);
     EXPECT_TRUE(form.State.ZoomActive);
 
-    form.EndZoomCommand();
+    form.KeyDown(Qt::Key_N, Qt::NoModifier);
     EXPECT_FALSE(form.State.ZoomActive);
-    EXPECT_EQ(form.JoutaiLbl->text(), "【全体を表示中】");
+    EXPECT_EQ(Control<QLabel>(form, "JoutaiLbl")->text(), "【全体を表示中】");
 }

@@ -152,11 +152,11 @@ TEST_F(Commands, SharpnessInFastModeDeclinedStaysSetWithoutRender)
 {
     state.QualityMode = 1;
     dialogs.answers = {2};
-    const AdjustCommandResult r = ChangeGlobalSharpness(state, 8);
+    const Effects r = ChangeGlobalSharpness(state, 8);
     EXPECT_EQ(state.GlobalSharpness, 8);
     EXPECT_EQ(state.QualityMode, 1);
     EXPECT_TRUE(r.SaveSettings);
-    EXPECT_EQ(r.CheckedLevel, 8);
+    EXPECT_TRUE(r.Done && r.RefreshModeLabels);
     EXPECT_EQ(r.Render, Rerender::None);
     EXPECT_FALSE(r.SharpenOnly);
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -170,9 +170,9 @@ TEST_F(Commands, SharpnessInFastModeAcceptedRendersOnceInHighQuality)
     state.QualityMode = 1;
     state.PhotoSharpness = -1;
     dialogs.answers = {1, 1};
-    const AdjustCommandResult r = ChangeGlobalSharpness(state, 12);
+    const Effects r = ChangeGlobalSharpness(state, 12);
     EXPECT_EQ(state.QualityMode, 0);
-    EXPECT_TRUE(r.CheckHighQuality);
+    EXPECT_TRUE(r.Done && r.RefreshModeLabels && r.SaveSettings);
     EXPECT_EQ(state.PhotoSharpness, 0);
     EXPECT_TRUE(state.PhotoEdited);
     EXPECT_EQ(r.Render, Rerender::View);
@@ -183,7 +183,7 @@ TEST_F(Commands, SharpnessInFastModeAcceptedRendersOnceInHighQuality)
 TEST_F(Commands, SharpnessChangeStep)
 {
     // From an unsharpened picture sharpening is applied to it as it is.
-    AdjustCommandResult r = ChangeGlobalSharpness(state, 12);
+    Effects r = ChangeGlobalSharpness(state, 12);
     EXPECT_TRUE(r.SharpenOnly);
     EXPECT_EQ(r.Render, Rerender::None);
     // From a sharpened one it renders again (in zoom mode the zoom view).
@@ -201,7 +201,7 @@ TEST_F(Commands, PhotoOverrideKeptWhenDeclined)
 {
     state.PhotoSharpness = 4;
     dialogs.answers = {2};
-    AdjustCommandResult r = ChangeGlobalSharpness(state, 12);
+    Effects r = ChangeGlobalSharpness(state, 12);
     EXPECT_EQ(state.PhotoSharpness, 4);
     EXPECT_EQ(state.GlobalSharpness, 12);
     EXPECT_EQ(r.Render, Rerender::None);
@@ -221,7 +221,7 @@ TEST_F(Commands, LabelCycles)
 
 TEST_F(Commands, EffectChange)
 {
-    AdjustCommandResult r = CycleGlobalEffect(state, false);
+    Effects r = CycleGlobalEffect(state, false);
     EXPECT_EQ(state.GlobalEffect, EffectChrome);
     EXPECT_EQ(r.Render, Rerender::View);
     state.PhotoEffect = EffectSepia;
@@ -232,13 +232,13 @@ TEST_F(Commands, EffectChange)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0][1], "されています。この写真の「個別の画質効果設定」");
     state.CommandsEnabled = false;
-    EXPECT_TRUE(ChangeGlobalEffect(state, 0).Ignored);
+    EXPECT_FALSE(ChangeGlobalEffect(state, 0).Done);
     EXPECT_EQ(state.GlobalEffect, EffectMono);
 }
 
 TEST_F(Commands, PhotoSharpnessDialog)
 {
-    AdjustCommandResult switched;
+    Effects switched;
     state.QualityMode = 1;
     dialogs.answers = {2};
     EXPECT_EQ(BeforePhotoSharpnessDialog(state, switched), PhotoDialogGate::Declined);
@@ -248,7 +248,7 @@ TEST_F(Commands, PhotoSharpnessDialog)
     state.QualityMode = 0;
     state.HistogramAuto = 1;
     bool draw = false;
-    const AdjustCommandResult r = SetPhotoSharpness(state, 8, draw);
+    const Effects r = SetPhotoSharpness(state, 8, draw);
     EXPECT_TRUE(r.SharpenOnly);
     EXPECT_TRUE(draw);
     EXPECT_TRUE(state.PhotoEdited);
@@ -263,7 +263,7 @@ TEST_F(Commands, ResetAllEdits)
     state.PhotoEffect = 2;
     state.PhotoComment = "memo";
     state.PhotoEdited = true;
-    AdjustCommandResult r;
+    Effects r;
     EXPECT_EQ(ResetAllEdits(state, r), ResetOutcome::Done);
     EXPECT_EQ(r.Render, Rerender::View);
     EXPECT_EQ(state.PhotoRotation, 0);

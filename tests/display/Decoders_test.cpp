@@ -2,27 +2,11 @@
 #include "display/JpegCodec.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
+#include "support/PluginFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 namespace {
-
-// Installs a plug-in loader that records the files it is asked for.
-struct RecordingPlugins {
-    QStringList asked;
-    bool accept = true;
-    RecordingPlugins()
-    {
-        SetPluginLoader([this](const QString& path, Dib& out) {
-            asked << QFileInfo(path).fileName();
-            if (accept) out.SetSize(2, 2);
-            return accept;
-        });
-    }
-    ~RecordingPlugins() { SetPluginLoader({}); }
-};
 
 // A 2x2 uncompressed TIFF; compression and the strip entry can be changed.
 QByteArray SmallTiff(uint16_t compression, bool withStrips)
@@ -42,16 +26,6 @@ QByteArray SmallTiff(uint16_t compression, bool withStrips)
 }
 
 }  // namespace
-
-TEST(Decoders, PhotoExtensionIsLowerCaseAndAtMostFiveCharacters)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"IMG_0001.JPG", ".jpg"}, {"a.b.Jpeg", ".jpeg"}, {"x.jpegxl", ".jpeg"},
-        {"dir.d/noext", ""}, {"scan.TIFF", ".tiff"}, {"photo_jpg-002.KVO", ".kvo"},
-    };
-    for (const auto& [name, extension] : cases)
-        EXPECT_EQ(PhotoExtension(QString::fromUtf8(name)), QString::fromUtf8(extension)) << name;
-}
 
 TEST(Decoders, BuiltInDecodersFollowTheExtension)
 {

@@ -1,11 +1,15 @@
 // Opening photos in the main window: decoders, read errors, companions.
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "thumbnails/forms/ThumbPanel.h"
 #include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/WindowProbe.h"
 #include "support/PhotoFixtures.h"
 
 #include <QApplication>
@@ -41,7 +45,7 @@ protected:
         for (int i = 1; i <= form->State.PhotoCount; ++i)
             if (form->State.PhotoList[i].Name == name) {
                 form->State.CurrentPhoto = i;
-                form->OpenPhoto(i, 1);
+                form->OpenPhoto(i);
                 return;
             }
         FAIL() << "not listed: " << name.toStdString();
@@ -56,7 +60,7 @@ protected:
 
     uint8_t ViewCentreGreen() const
     {
-        const Dib& view = form->ViewImg->Picture();
+        const Dib& view = (&form->View())->Picture();
         return view.Row(view.Height() / 2)[3 * (view.Width() / 2) + 1];
     }
 
@@ -72,13 +76,13 @@ TEST_F(OpenPhotoTest, APhotoIsShownFittedWithItsLabels)
     WriteJpeg("big.jpg", 3000, 2000, 200);
     Open("big.jpg");
     EXPECT_EQ(form->State.DisplayedPhoto, "big.jpg");
-    EXPECT_EQ(form->FileNameLbl->text(), "big");
-    EXPECT_EQ(form->ExtNameLbl->text(), ".jpg");
-    EXPECT_EQ(form->SizeLbl->text(), "3000x2000");
-    EXPECT_EQ(form->RitsuLbl->text().trimmed(), "27%");
+    EXPECT_EQ(Control<QLabel>(*form, "FileNameLbl")->text(), "big");
+    EXPECT_EQ(Control<QLabel>(*form, "ExtNameLbl")->text(), ".jpg");
+    EXPECT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), "3000x2000");
+    EXPECT_EQ(Control<QLabel>(*form, "RitsuLbl")->text().trimmed(), "27%");
     EXPECT_NEAR(ViewCentreGreen(), 200, 3);
     // The fitted picture leaves black bands above and below (800 x 533 in 800 x 600).
-    EXPECT_EQ(form->ViewImg->Picture().Row(5)[3 * 400], 0);
+    EXPECT_EQ((&form->View())->Picture().Row(5)[3 * 400], 0);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
@@ -117,7 +121,7 @@ TEST_F(OpenPhotoTest, BrokenFilesGiveTheReadErrorAndTheNextPhotoStillOpens)
         EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("画像ファイル ") + bad) << bad;
         EXPECT_EQ(dialogs.shown[0][1], QStringLiteral("は壊れているか、「Kuvolia」で読み込めない形式です。"));
         EXPECT_TRUE(form->State.PhotoList[Entry(bad)].UnreadableMark) << bad;
-        EXPECT_EQ(form->SizeLbl->text(), QStringLiteral("読み込みエラー")) << bad;
+        EXPECT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), QStringLiteral("読み込みエラー")) << bad;
 
         dialogs.shown.clear();
         Open("good.jpg");
@@ -141,7 +145,7 @@ TEST_F(OpenPhotoTest, ACompanionOpensItsPhotoWithTheStoredEdits)
     EXPECT_EQ(form->State.ImageWidth, 400);
     EXPECT_EQ(form->State.ImageHeight, 600);
     EXPECT_EQ(form->State.PhotoComment, QStringLiteral("海"));
-    EXPECT_EQ(form->SizeLbl->text(), "400x600");
+    EXPECT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), "400x600");
     EXPECT_GT(ViewCentreGreen(), 110);  // brighter than the photo itself
 }
 
@@ -164,11 +168,11 @@ TEST_F(OpenPhotoTest, ModeCommandsRerenderTheDisplayedPhoto)
     const uint8_t normal = ViewCentreGreen();
     form->MenuItem("GSepiaMenu")->trigger();
     EXPECT_EQ(form->State.GlobalEffect, 2);
-    EXPECT_EQ(form->KoukaLbl->text(), QStringLiteral("セピア"));
+    EXPECT_EQ(Control<QLabel>(*form, "KoukaLbl")->text(), QStringLiteral("セピア"));
     EXPECT_NE(ViewCentreGreen(), normal);
     form->MenuItem("KousokuMenu")->trigger();
     EXPECT_EQ(form->State.QualityMode, 1);
-    EXPECT_EQ(form->GashitsuModeLbl->text(), QStringLiteral("【高速】"));
+    EXPECT_EQ(Control<QLabel>(*form, "GashitsuModeLbl")->text(), QStringLiteral("【高速】"));
     const QStringList saved = TextFile::ReadLines(program.file("Kuvolia-ini.dat"));
     EXPECT_EQ(saved[33], "1");  // quality mode
     EXPECT_EQ(saved[51], "2");  // effect

@@ -307,7 +307,7 @@ TEST_F(RenderFixture, HistogramFollowsModeAndSetting)
 TEST(ModeCommands, QualityAndWide)
 {
     ViewerState state;
-    ModeCommandResult r = ToggleQualityMode(state, false);
+    Effects r = ToggleQualityMode(state, false);
     EXPECT_EQ(state.QualityMode, 1);
     EXPECT_TRUE(r.SaveSettings && r.RefreshModeLabels);
     EXPECT_EQ(r.Render, Rerender::None);  // nothing displayed
@@ -319,7 +319,7 @@ TEST(ModeCommands, QualityAndWide)
     EXPECT_TRUE(ToggleQualityMode(state, true).StopSlideshow);
     EXPECT_EQ(state.QualityMode, 0);
     state.CommandsEnabled = false;
-    EXPECT_TRUE(SetQualityMode(state, 1).Ignored);
+    EXPECT_FALSE(SetQualityMode(state, 1).Done);
     EXPECT_EQ(state.QualityMode, 0);
 
     r = ToggleWideMode(state);  // zoomed: only the check box changes

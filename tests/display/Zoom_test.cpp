@@ -1,3 +1,4 @@
+#include "app/CommandMap.h"
 // Zoom mode and rotation: steps, limits, labels, focus, dragging.
 #include "app/ViewerState.h"
 #include "display/Adjust.h"
@@ -71,7 +72,7 @@ TEST_F(ZoomFixture, StepsStopAtTheEndsAndShiftJumps)
     EXPECT_FALSE(ZoomStepCommand(state, false, false, CommandOrigin::Key).Done);
     EXPECT_EQ(state.ZoomPercent, 13);
     state.ZoomPercent = 400;
-    const ZoomCommandResult shifted = ZoomStepCommand(state, true, true, CommandOrigin::Button);
+    const Effects shifted = ZoomStepCommand(state, true, true, CommandOrigin::Button);
     EXPECT_TRUE(shifted.Done);
     EXPECT_EQ(shifted.Render, Rerender::ZoomView);
     EXPECT_EQ(state.ZoomPercent, 800);
@@ -160,7 +161,7 @@ TEST_F(ZoomFixture, DoubleClickZoomsInOnTheClickedPoint)
     Show(1600, 1000);  // fitted at f = 2, 50 %, margins 0 and 50
     ASSERT_EQ(state.ZoomPercent, 50);
     ASSERT_EQ(display.FitTop, 50);
-    const ZoomCommandResult result = DoubleClickZoom(state, display, zoom, 100, 50 + 30);
+    const Effects result = DoubleClickZoom(state, display, zoom, 100, 50 + 30);
     EXPECT_TRUE(result.Done);
     EXPECT_EQ(state.ZoomFocusX, 200);
     EXPECT_EQ(state.ZoomFocusY, 60);
@@ -186,7 +187,7 @@ TEST_F(ZoomFixture, RotationInZoomKeepsTheCentreDetail)
     const Rgb before = Centre();
     ASSERT_EQ(before, PixelAt(state.SourceImage, 120, 70));
     for (bool right : {true, true, false, true, true}) {
-        const ZoomCommandResult result = RotateCommand(state, right, CommandOrigin::Key, {});
+        const Effects result = RotateCommand(state, right, CommandOrigin::Key, {});
         ASSERT_TRUE(result.Done);
         ASSERT_EQ(result.Render, Rerender::ZoomView);
         Zoom();
@@ -206,9 +207,9 @@ TEST_F(ZoomFixture, RotationRemembersInTheCacheOnlyForPhotoFolders)
         remembered << folderNo << rotation;
     };
     state.DisplayedFolderNo = 0;
-    ZoomCommandResult result = RotateCommand(state, true, CommandOrigin::Button, remember);
+    Effects result = RotateCommand(state, true, CommandOrigin::Button, remember);
     EXPECT_TRUE(remembered.isEmpty());
-    EXPECT_TRUE(result.RedrawStrip);
+    EXPECT_EQ(result.RedrawStrip, state.StripDirection);
     EXPECT_EQ(state.PhotoList[3].ThumbRotation, 1);
     EXPECT_EQ(result.Render, Rerender::View);
     EXPECT_FALSE(state.PhotoEdited);
@@ -262,7 +263,7 @@ TEST_F(ZoomFixture, EndingZoomRendersTheFittedView)
     state.ZoomPercent = 200;
     state.ZoomScale = 0.5;
     Zoom();
-    const ZoomCommandResult result = EndZoomCommand(state, CommandOrigin::Key);
+    const Effects result = EndZoomCommand(state, CommandOrigin::Key);
     EXPECT_EQ(result.Render, Rerender::View);
     EXPECT_TRUE(result.FocusDummy);
     state.PanoramaMode = 2;

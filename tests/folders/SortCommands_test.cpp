@@ -30,51 +30,52 @@ protected:
 
 TEST_F(SortCommands, OrderMenusSetTheOrderRebuildAndAskForRefresh)
 {
-    SortCommandResult r = TimeMenuClick(s, PanelWidth);
-    EXPECT_TRUE(r.done && r.saveSettings && r.redrawStrip);
+    Effects r = TimeMenuClick(s);
+    EXPECT_TRUE(r.Done && r.SaveSettings && r.RefreshSortIndicator);
+    EXPECT_EQ(r.RedrawStrip, 1);  // the strip shows the new order at once
     EXPECT_EQ(s.SortOrder, 2);
-    EXPECT_EQ(r.view.checkedOrder, SortMenuItem::TimeMenu);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).checkedOrder, SortMenuItem::TimeMenu);
     EXPECT_EQ(first(), "c.jpg");
 
-    r = FNameMenuClick(s, PanelWidth);
+    r = FNameMenuClick(s);
     EXPECT_EQ(s.SortOrder, 1);
-    EXPECT_EQ(r.view.checkedOrder, SortMenuItem::FNameMenu);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).checkedOrder, SortMenuItem::FNameMenu);
     EXPECT_EQ(first(), "a.jpg");
 
-    r = ExifMenuClick(s, PanelWidth);
+    r = ExifMenuClick(s);
     EXPECT_EQ(s.SortOrder, 3);
-    EXPECT_EQ(r.view.checkedOrder, SortMenuItem::ExifMenu);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).checkedOrder, SortMenuItem::ExifMenu);
     EXPECT_EQ(s.PhotoCount, 3);
 }
 
 TEST_F(SortCommands, DirectionCommandsUpdateLabelAndRememberPosition)
 {
-    SortCommandResult r = NarabiRightMenuClick(s, PanelWidth);
+    Effects r = NarabiRightMenuClick(s);
     EXPECT_EQ(s.StripDirection, -1);
     EXPECT_EQ(s.CurrentPhoto, 3);
     EXPECT_EQ(s.FolderPositions[2], 3);
     EXPECT_EQ(first(), "c.jpg");
-    EXPECT_EQ(r.view.checkedDirection, DirectionMenuItem::NarabiRightMenu);
-    EXPECT_EQ(r.view.narabikaeText, "Ｒ");
-    EXPECT_EQ(r.view.narabikaeLeft, PanelWidth - 14);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).checkedDirection, DirectionMenuItem::NarabiRightMenu);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).narabikaeText, "Ｒ");
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).narabikaeLeft, PanelWidth - 14);
 
-    r = NarabikaeLblClick(s, PanelWidth);
+    r = NarabikaeLblClick(s);
     EXPECT_EQ(s.StripDirection, 1);
     EXPECT_EQ(s.FolderPositions[2], 1);
-    EXPECT_EQ(r.view.narabikaeText, "Ｌ");
-    EXPECT_EQ(r.view.narabikaeLeft, PanelWidth - 13);
-    EXPECT_EQ(r.view.checkedDirection, DirectionMenuItem::NarabiLeftMenu);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).narabikaeText, "Ｌ");
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).narabikaeLeft, PanelWidth - 13);
+    EXPECT_EQ(SortMenuViewFor(s, PanelWidth).checkedDirection, DirectionMenuItem::NarabiLeftMenu);
 
-    NarabikaeLblClick(s, PanelWidth);
+    NarabikaeLblClick(s);
     EXPECT_EQ(s.StripDirection, -1);
-    NarabiLeftMenuClick(s, PanelWidth);
+    NarabiLeftMenuClick(s);
     EXPECT_EQ(s.StripDirection, 1);
 }
 
 TEST_F(SortCommands, OtherFolderKeepsThePhotoFolderPositions)
 {
     s.PhotoFolderNo = 0;
-    NarabiRightMenuClick(s, PanelWidth);
+    NarabiRightMenuClick(s);
     EXPECT_EQ(s.FolderPositions, (std::array<int, 4>{0, 1, 1, 1}));
 }
 
@@ -83,8 +84,8 @@ TEST_F(SortCommands, RefusedWhileCommandsAreDisabled)
     s.CommandsEnabled = false;
     for (auto command : {FNameMenuClick, TimeMenuClick, ExifMenuClick, NarabiLeftMenuClick,
                          NarabiRightMenuClick, NarabikaeLblClick}) {
-        const SortCommandResult r = command(s, PanelWidth);
-        EXPECT_FALSE(r.done || r.saveSettings || r.redrawStrip);
+        const Effects r = command(s);
+        EXPECT_FALSE(r.Done || r.SaveSettings || r.RedrawStrip);
     }
     EXPECT_EQ(s.SortOrder, 1);
     EXPECT_EQ(s.StripDirection, 1);

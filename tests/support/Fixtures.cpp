@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdlib>
+
 void ScriptedDialogs::ShowMessageLines(const QStringList& lines) { shown << lines; }
 
 int ScriptedDialogs::AskConfirm(const QStringList& lines)
@@ -51,4 +54,26 @@ QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    // Past the limit the kernel sends SIGXFSZ, which would end the test
+    // program; ignored, the write returns EFBIG instead.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    if (::getrlimit(RLIMIT_FSIZE, &old_) != 0) std::abort();
+    rlimit limit = old_;
+    limit.rlim_cur = std::min(bytes, old_.rlim_max);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
 }

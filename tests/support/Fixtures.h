@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <csignal>
 #include <deque>
+#include <sys/resource.h>
 
 // Answers questions from a script and records every dialog's lines.
 class ScriptedDialogs : public DialogService {
@@ -42,3 +44,21 @@ private:
 };
 
 QByteArray ReadAll(const QString& path);
+
+// Every file in a folder, hidden ones included, sorted by name.
+QStringList FilesIn(const QString& folder);
+
+// While alive, no write may grow a file past the given size: the write fails
+// as on a full disk. File modes do not stop root, this limit does. It binds
+// the whole process, so keep test output out of its lifetime.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
 
 class ThumbnailMakerTest : public ::testing::Test, public ThumbFixture {
@@ -162,18 +160,26 @@ TEST_F(ThumbnailMakerTest, CacheFolderBlockedByAFileStillGivesTheThumbnail)
     ExpectMadeInMemoryOnly(state, 1);
 }
 
+// The cache folder is there but takes no file, as on a full disk.
 TEST_F(ThumbnailMakerTest, UnwritableCacheFolderStillGivesTheThumbnail)
 {
     jpeg("photos/Pics/a.jpg", 640, 480);
     list({"a.jpg"});
-    const QString root = file("Thumbnail/01");
-    ::chmod(QFile::encodeName(root).constData(), 0500);
-    QFile probe(root + "/probe");
-    const bool writable = probe.open(QIODevice::WriteOnly);
-    if (writable) probe.remove();
-    if (!writable) ExpectMadeInMemoryOnly(state, 1);
-    ::chmod(QFile::encodeName(root).constData(), 0700);
-    if (writable) GTEST_SKIP() << "running as root: chmod does not stop writes";
+    QDir().mkpath(file("Thumbnail/01/Pics"));
+    ThumbnailOutcome outcome;
+    {
+        const FileSizeLimit fullDisk(1024);  // an 80x60 bitmap takes over 14 KB
+        outcome = LoadThumbnail(state, 1);
+    }
+    EXPECT_TRUE(outcome.Produced);
+    EXPECT_FALSE(outcome.Saved);
+    EXPECT_FALSE(outcome.FromCache);
+    EXPECT_FALSE(state.PhotoList[1].UnreadableMark);
+    EXPECT_FALSE(ColumnIsBlack(thumb(1), 40));
+    // Neither a cut-off cache file, which would be read back next time, nor
+    // a temporary one is left behind.
+    EXPECT_FALSE(QFile::exists(cacheOf("a.jpg")));
+    EXPECT_TRUE(FilesIn(file("Thumbnail/01/Pics")).isEmpty());
 }
 
 TEST_F(ThumbnailMakerTest, InvalidCacheFileIsMadeAgain)

@@ -1,74 +1,364 @@
-// Menu commands of the application shell: help texts, local pages, version,
-// window sizes; and the key preview.
+// What each command of the map does in the main window, the gate every
+// command passes, and the one place where a command's effects are carried out.
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "display/AdjustCommands.h"
+#include "display/Histogram.h"
+#include "display/ZoomCommands.h"
+#include "display/forms/Akarusa.h"
+#include "display/forms/Bairitsu.h"
+#include "display/forms/HenshuPanel.h"
+#include "display/forms/PhotoView.h"
+#include "display/forms/Sharp.h"
+#include "folders/SortCommands.h"
+#include "folders/forms/FolderPanel.h"
+#include "layout/forms/SizeInput.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolders.h"
-#include "display/AdjustCommands.h"
-#include "display/Render.h"
-#include "display/ZoomCommands.h"
-#include "platform/forms/DibView.h"
-#include "platform/forms/InputDiscard.h"
+#include "platform/forms/BusyCursor.h"
+#include "thumbnails/Strip.h"
+#include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbnailCommands.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QDesktopServices>
-#include <QKeyEvent>
-#include <QWheelEvent>
 #include <QMenu>
 #include <QUrl>
 
 namespace {
 
 struct HelpText {
-    const char* menu;
+    CommandId id;
     const char* heading;
     const char* file;
 };
 
 const HelpText helpTexts[] = {
-    {"HajimeteMenu", "◎「Kuvolia」を使ってできること", "Kvodat/Hajimete.txt"},
-    {"KeybordMenu", "◎キーボードでの操作一覧", "Kvodat/Keybord.txt"},
-    {"ChuuiMenu", "◎使用上の注意点", "Kvodat/Chuui.txt"},
-    {"HosokuMenu", "◎より楽しく使うための補足説明", "Kvodat/Hosoku.txt"},
+    {CommandId::HajimeteMenu, "◎「Kuvolia」を使ってできること", "Kvodat/Hajimete.txt"},
+    {CommandId::KeybordMenu, "◎キーボードでの操作一覧", "Kvodat/Keybord.txt"},
+    {CommandId::ChuuiMenu, "◎使用上の注意点", "Kvodat/Chuui.txt"},
+    {CommandId::HosokuMenu, "◎より楽しく使うための補足説明", "Kvodat/Hosoku.txt"},
 };
+
+const std::pair<CommandId, int> sharpnessItems[] = {
+    {CommandId::SPKanariMenu, 4}, {CommandId::SPDaibuMenu, 6}, {CommandId::SPTsuyomeMenu, 8},
+    {CommandId::SPYayaMenu, 10}, {CommandId::SPChuuMenu, 12}, {CommandId::SPYowameMenu, 16},
+    {CommandId::SPNashiMenu, 0}};
+const CommandId effectItems[] = {CommandId::GNormalMenu, CommandId::GChromaMenu, CommandId::GSepiaMenu,
+                                 CommandId::GWhiteBlackMenu};
+const std::pair<CommandId, int> sizeItems[] = {{CommandId::Size480Menu, 1}, {CommandId::Size640Menu, 2},
+                                               {CommandId::Size800Menu, 3}, {CommandId::Size1024Menu, 8}};
 
 }  // namespace
 
-void TMainForm::ConnectMenuCommands()
+void TMainForm::On(CommandId id, std::function<void(const Invocation&)> handler)
 {
-    auto on = [this](const char* name, auto handler) {
-        QAction* action = MenuItem(QLatin1String(name));
-        Q_ASSERT(action);
-        connect(action, &QAction::triggered, this, [this, handler] {
-            if (State.CommandsEnabled) handler();
-        });
-    };
-    for (const HelpText& help : helpTexts) {
-        const QString menu = QLatin1String(help.menu);
-        on(help.menu, [this, menu] { ShowHelpText(menu); });
-    }
-    on("ManualMenu", [this] { OpenLocalPage(QStringLiteral("Manual/index.html")); });
-    on("HomePageMenu", [this] { OpenLocalPage(QStringLiteral("Homepage.html")); });
-    on("HelpHomepageMenu", [this] { OpenLocalPage(QStringLiteral("Homepage.html")); });
-    on("VerMnu", [this] { ShowVersion(); });
-    on("Size480Menu", [this] { SizeMenuClick(1); });
-    on("Size640Menu", [this] { SizeMenuClick(2); });
-    on("Size800Menu", [this] { SizeMenuClick(3); });
-    on("Size1024Menu", [this] { SizeMenuClick(8); });
-    on("ThumbnailMenu", [this] { RefreshThumbnailCommand(); });
-    on("N26", [this] { RefreshFolderThumbnailsCommand(); });
-    on("AllThumbnailMenu", [this] { RefreshFolderThumbnailsCommand(); });
-    connect(ViewImg, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ViewImgPop->popup(ViewImg->mapToGlobal(at)); });
+    commands_.insert(int(id), std::move(handler));
 }
 
-void TMainForm::ShowHelpText(const QString& menuName)
+void TMainForm::RegisterCommands()
+{
+    using enum CommandId;
+    auto apply = [this](auto command) { return [this, command](const Invocation&) { Apply(command(State)); }; };
+
+    for (const HelpText& help : helpTexts) On(help.id, [this, id = help.id](const Invocation&) { ShowHelpText(id); });
+    On(ManualMenu, [this](const Invocation&) { OpenLocalPage(QStringLiteral("Manual/index.html")); });
+    On(HomePageMenu, [this](const Invocation&) { OpenLocalPage(QStringLiteral("Homepage.html")); });
+    On(HelpHomepageMenu, [this](const Invocation&) { OpenLocalPage(QStringLiteral("Homepage.html")); });
+    On(VerMnu, [](const Invocation&) { ShowMessageLines({QStringLiteral("「Kuvolia」ver1.00")}); });
+    for (const auto& [id, mode] : sizeItems) On(id, [this, mode](const Invocation&) { SizeMenuClick(mode); });
+    On(SizeNiniMenu, [this](const Invocation&) { SizeNiniCommand(); });
+
+    On(FNameMenu, apply(FNameMenuClick));
+    On(TimeMenu, apply(TimeMenuClick));
+    On(ExifMenu, apply(ExifMenuClick));
+    On(NarabiLeftMenu, apply(NarabiLeftMenuClick));
+    On(NarabiRightMenu, apply(NarabiRightMenuClick));
+    On(NarabikaeLbl, apply(NarabikaeLblClick));
+
+    On(KougashitsuMenu, [this](const Invocation&) { Apply(SetQualityMode(State, 0)); });
+    On(KousokuMenu, [this](const Invocation&) { Apply(SetQualityMode(State, 1)); });
+    On(GashitsuModeLbl, [this](const Invocation&) { Apply(ToggleQualityMode(State, false)); });
+    On(N9, [this](const Invocation& how) {
+        if (how.Origin != CommandOrigin::Key) return Apply(ToggleWideMode(State));
+        WithCursorOnSelection([this] { Apply(ToggleWideMode(State)); });
+        ThumbPnl->ClearHighlight();
+    });
+    for (int effect = 0; effect < 4; ++effect)
+        On(effectItems[effect], [this, effect](const Invocation&) { Apply(ChangeGlobalEffect(State, effect)); });
+    On(KoukaLbl, [this](const Invocation&) { Apply(CycleGlobalEffect(State, false)); });
+    for (const auto& [id, level] : sharpnessItems)
+        On(id, [this, level](const Invocation&) { Apply(ChangeGlobalSharpness(State, level)); });
+    On(SharpLbl, [this](const Invocation&) { Apply(CycleGlobalSharpness(State, false)); });
+    On(HistgramAutoMenu, [this](const Invocation&) { HistogramAutoCommand(); });
+    On(HistgramHandMenu, [this](const Invocation&) {
+        ChooseHistogramManual(State);
+        SaveSettings();
+    });
+    On(HistgramClick, [this](const Invocation&) { HistogramClickCommand(); });
+
+    On(N7, [this](const Invocation& how) { Rotate(false, how); });
+    On(N8, [this](const Invocation& how) { Rotate(true, how); });
+    On(N10, [this](const Invocation& how) { Apply(ZoomStepCommand(State, true, how.Shift, how.Origin)); });
+    On(N12, [this](const Invocation& how) { Apply(ZoomStepCommand(State, false, how.Shift, how.Origin)); });
+    On(N13, [this](const Invocation& how) { Apply(EndZoomCommand(State, how.Origin)); });
+    On(N14, [this](const Invocation& how) { AkarusaCommand(how); });
+    On(N17, [this](const Invocation& how) { SharpCommand(how); });
+    On(N15, [this](const Invocation&) { ResetAllEditsCommand(); });
+    On(RitsuLbl, [this](const Invocation&) { DirectMagnificationCommand(); });
+
+    On(ThumbnailMenu, [this](const Invocation&) { RefreshThumbnailCommand(); });
+    On(N26, [this](const Invocation&) { RefreshFolderThumbnailsCommand(); });
+
+    On(NextPhoto, [this](const Invocation& how) { OnPhotoStep(true, how); });
+    On(PreviousPhoto, [this](const Invocation& how) { OnPhotoStep(false, how); });
+    auto strip = [this](void (TThumbPanel::*scroll)(int), int step) {
+        return [this, scroll, step](const Invocation&) {
+            ThumbPnl->ClearHighlight();
+            (ThumbPnl->*scroll)(step);
+        };
+    };
+    On(ScrollStripBack1, strip(&TThumbPanel::ScrollBack, 1));
+    On(ScrollStripForward1, strip(&TThumbPanel::ScrollForward, 1));
+    On(ScrollStripBack8, strip(&TThumbPanel::ScrollBack, 8));
+    On(ScrollStripForward8, strip(&TThumbPanel::ScrollForward, 8));
+    On(StripToFirst, [this](const Invocation&) { ThumbPnl->ToFirst(); });
+    On(StripToLast, [this](const Invocation&) { ThumbPnl->ToLast(); });
+    On(NextFolder, [this](const Invocation&) {
+        DummyBtn->setFocus();
+        FolderPnl->Navigator().NextFolder(FolderPnl->SelectedTreeNode());
+    });
+    On(PreviousFolder, [this](const Invocation&) {
+        DummyBtn->setFocus();
+        FolderPnl->Navigator().PreviousFolder(FolderPnl->SelectedTreeNode());
+    });
+}
+
+void TMainForm::Run(CommandId id, const Invocation& how)
+{
+    const GateResult gate = CheckCommandGate(State, SpecOf(id), how);
+    if (gate.Outcome == GateOutcome::Run) {
+        if (const auto it = commands_.constFind(int(id)); it != commands_.cend()) (*it)(how);
+    } else if (gate.Outcome == GateOutcome::Explain) {
+        ShowMessageLines(gate.Lines);
+    }
+    // A radio item that was refused or changed nothing shows the mode as it is.
+    if (how.Origin == CommandOrigin::Menu) SyncMenuChecks();
+}
+
+void TMainForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<KeyBinding> binding = CommandOfKey(key, modifiers, State.StripDirection);
+    if (!binding) return;
+    const GateResult gate = CheckCommandGate(State, SpecOf(binding->Id), binding->How, binding->NoPhotoLines, key);
+    switch (gate.Outcome) {
+    case GateOutcome::Run:
+        if (const auto it = commands_.constFind(int(binding->Id)); it != commands_.cend()) (*it)(binding->How);
+        break;
+    case GateOutcome::Explain: ShowMessageLines(gate.Lines); break;
+    default: break;  // the slideshow's own answers come with the slideshow
+    }
+}
+
+void TMainForm::Apply(const Effects& e)
+{
+    if (!e.Done) return;
+    if (e.FocusDummy) DummyBtn->setFocus();
+    SyncMenuChecks();
+    HenshuPnl->SetWideChecked(State.WideMode);
+    if (e.SaveSettings) SaveSettings();
+    if (e.RefreshModeLabels) RefreshModeLabels();
+    if (e.RefreshSortIndicator) FolderPnl->RefreshSortIndicator();
+    if (e.RedrawStrip != 0) ThumbPnl->DrawStrip(e.RedrawStrip, true);
+    if (e.LeavePanorama) return LeavePanorama();
+    if (e.Render != Rerender::None) {
+        BusyCursor busy;
+        const bool gate = State.CommandsEnabled;
+        State.CommandsEnabled = false;  // no command runs while the picture is rebuilt
+        if (e.Render == Rerender::ZoomView) RenderZoomCurrent();
+        else RenderCurrent();
+        State.CommandsEnabled = gate;
+    } else if (e.SharpenOnly) {
+        ApplySharpnessToView(State, Display, ViewImg->Picture());
+        ViewImg->update();
+    }
+    if (e.DrawHistogram) DrawHistogramNow();
+    if (e.Repaint) repaint();
+}
+
+void TMainForm::OnPhotoStep(bool next, const Invocation& how)
+{
+    DummyBtn->setFocus();
+    const Strip::Step step = next ? Strip::NextPhotoStep(State, how.Shift) : Strip::PreviousPhotoStep(State, how.Shift);
+    if (step.moved) ThumbPnl->DrawStrip(step.drawDirection, false);
+    if (!step.open) return;
+    auto open = [this] {
+        ThumbPnl->ClearHighlight();
+        OpenPhoto(State.CurrentPhoto);
+    };
+    if (how.KeepCursor) open();
+    else WithCursorOnSelection(open);
+}
+
+void TMainForm::WithCursorOnSelection(const std::function<void()>& work)
+{
+    // The mouse waits on the selection frame while the photo changes, so the
+    // hover does not jump to whatever cell slides under it.
+    const QPoint saved = QCursor::pos();
+    QWidget* savedControl = ThumbPnl->HoverControl();
+    QCursor::setPos(ThumbPnl->SelectionCentre());
+    work();
+    ThumbPnl->SetHoverControl(savedControl);
+    QCursor::setPos(saved);
+}
+
+void TMainForm::OpenCell(int cell)
+{
+    if (!State.CommandsEnabled || cell < 1 || cell > Strip::CellCount) return;
+    const int p = Strip::CellEntry(State.CurrentPhoto, cell, State.StripDirection);
+    if (p < 1 || p > State.PhotoCount || State.PhotoList[p].Name.isEmpty()) return;
+    const int old = State.CurrentPhoto;
+    State.CurrentPhoto = p;
+    Strip::StorePosition(State);
+    ThumbPnl->DrawStrip(p < old ? -1 : 1, false);
+    OpenPhoto(State.CurrentPhoto);
+    ThumbPnl->SkipNextCellMove();
+}
+
+void TMainForm::Rotate(bool right, const Invocation& how)
+{
+    Apply(RotateCommand(State, right, how.Origin,
+                        [this](int folderNo, const QString& folder, const QString& name, uint8_t rotation) {
+                            // The cache forgets the old thumbnail and remembers the rotation.
+                            State.IgnoreNextFolderChange = true;
+                            const QString cachePath = ThumbCachePath(State, folderNo, folder, name);
+                            if (!cachePath.isEmpty()) RememberThumbRotation(cachePath, rotation);
+                        }));
+}
+
+void TMainForm::ResetAllEditsCommand()
+{
+    Effects effects;
+    switch (ResetAllEdits(State, effects)) {
+    case ResetOutcome::Done: Apply(effects); break;
+    case ResetOutcome::NoPhoto: ShowMessageLines({QStringLiteral("写真が表示されていません。")}); break;
+    case ResetOutcome::Panorama: ShowMessageLines({QString::fromUtf8(PanoramaRefusalLine)}); break;
+    }
+}
+
+void TMainForm::HistogramAutoCommand()
+{
+    bool drawNow = false;
+    const QStringList lines = ChooseHistogramAuto(State, Display, drawNow);
+    SaveSettings();
+    if (!lines.isEmpty()) ShowMessageLines(lines);
+    else if (drawNow) DrawHistogramNow();
+}
+
+void TMainForm::HistogramClickCommand()
+{
+    if (OnHistogramClick(State, Display, false) != HistogramClick::Draw) return;
+    BusyCursor busy;
+    DrawHistogramNow();
+}
+
+void TMainForm::AkarusaCommand(const Invocation& how)
+{
+    if (!State.PhotoDisplayed()) {
+        ShowMessageLines({how.Origin == CommandOrigin::Button ? QStringLiteral("「明るさ」ボタンは、現在表示されている写真の")
+                                                              : QStringLiteral("このメニューは、現在表示されている写真の"),
+                          QStringLiteral("明るさとコントラストを調整するときに使います。"),
+                          QStringLiteral("調整の結果は、プレビューで確かめながら"),
+                          QStringLiteral("決めることができます。")});
+        return;
+    }
+    TAkarusaForm dialog(State, Display, ViewImg->Zoom(), [this] { RedrawDisplayedPhoto(); }, this);
+    if (dialog.exec() == QDialog::Accepted) State.PhotoEdited = true;
+}
+
+void TMainForm::SharpCommand(const Invocation& how)
+{
+    Effects switched;
+    switch (BeforePhotoSharpnessDialog(State, switched)) {
+    case PhotoDialogGate::NoPhoto:
+        ShowMessageLines({how.Origin == CommandOrigin::Button ? QStringLiteral("「Sharp」ボタンは、現在表示されている写真の")
+                                                              : QStringLiteral("このメニューは、現在表示されている写真の"),
+                          QStringLiteral("シャープネス（輪郭補正）を、"),
+                          QStringLiteral("この写真だけ個別に設定するときに使います。"),
+                          QStringLiteral("写真を表示してから使ってください。")});
+        return;
+    case PhotoDialogGate::Panorama: ShowMessageLines(PanoramaEditLines()); return;
+    case PhotoDialogGate::Declined: return;
+    case PhotoDialogGate::Open: break;
+    }
+    Apply(switched);  // switched to high quality first
+    TSharpForm dialog(State.PhotoSharpness, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool drawHistogram = false;
+    Apply(SetPhotoSharpness(State, dialog.Level(), drawHistogram));
+    if (drawHistogram) DrawHistogramNow();
+    else ClearHistogramNow();
+}
+
+void TMainForm::DirectMagnificationCommand()
+{
+    if (!BeforeDirectMagnification(State)) return;
+    TBairitsuForm dialog(State.ImageWidth, State.ImageHeight, State.ZoomPercent, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    Apply(ApplyDirectMagnification(State, dialog.Text()));
+}
+
+void TMainForm::SizeMenuClick(int windowSizeMode)
+{
+    repaint();
+    State.WindowSizeMode = uint8_t(windowSizeMode);
+    SyncMenuChecks();
+    SaveSettings();
+    ApplyWindowSize();
+}
+
+void TMainForm::SizeNiniCommand()
+{
+    repaint();
+    TSizeInputForm dialog(State, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    State.WindowSizeMode = uint8_t(SizeInput::ModeForChoice(dialog.Choice()));
+    State.CustomViewWidth = dialog.ViewWidth();
+    State.CustomViewHeight = dialog.ViewHeight();
+    SyncMenuChecks();
+    SaveSettings();
+    ApplyWindowSize();
+}
+
+void TMainForm::RefreshThumbnailCommand()
+{
+    if (!State.PhotoDisplayed()) {
+        ShowMessageLines(ThumbnailText::RefreshNeedsPhoto);
+        return;
+    }
+    BusyCursor busy;
+    if (RefreshThumbnail(State)) ThumbPnl->DrawStrip(1, true);
+}
+
+void TMainForm::RefreshFolderThumbnailsCommand()
+{
+    if (State.CurrentFolder.isEmpty()) {
+        ShowMessageLines(ThumbnailText::RefreshFolderNeedsFolder);
+        return;
+    }
+    BusyCursor busy;
+    if (RefreshFolderThumbnails(State)) ThumbPnl->DrawStrip(1, true);
+}
+
+void TMainForm::ShowHelpText(CommandId id)
 {
     for (const HelpText& help : helpTexts) {
-        if (menuName != QLatin1String(help.menu)) continue;
+        if (help.id != id) continue;
         const QString path = ProgramFolders::FindDataFile(State.ProgramFolder, QLatin1String(help.file));
         // Choosing the first help again only brings it forward, keeping the place.
-        helpForm_->ShowText(QString::fromUtf8(help.heading), path, menuName == QLatin1String("HajimeteMenu"));
+        helpForm_->ShowText(QString::fromUtf8(help.heading), path, id == CommandId::HajimeteMenu);
         return;
     }
 }
@@ -78,140 +368,4 @@ void TMainForm::OpenLocalPage(const QString& relativePath)
     const QString path = ProgramFolders::FindDataFile(State.ProgramFolder, relativePath);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         ShowMessageLines({QStringLiteral("ページを開けませんでした。"), path});
-}
-
-void TMainForm::ShowVersion()
-{
-    ShowMessageLines({QStringLiteral("「Kuvolia」ver1.00")});
-}
-
-void TMainForm::SizeMenuClick(int windowSizeMode)
-{
-    repaint();
-    static const QHash<int, QString> items = {{1, QStringLiteral("Size480Menu")},
-                                              {2, QStringLiteral("Size640Menu")},
-                                              {3, QStringLiteral("Size800Menu")},
-                                              {8, QStringLiteral("Size1024Menu")}};
-    MenuItem(items.value(windowSizeMode))->setChecked(true);
-    State.WindowSizeMode = uint8_t(windowSizeMode);
-    SaveSettings();
-    ApplyWindowSize();
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        // The main window sees every key before its controls do.
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    case QEvent::Wheel:
-        HandleWheel(static_cast<QWheelEvent*>(event));
-        return true;
-    case QEvent::MouseMove:
-        // Moving over anything but the strip's cells takes the hover away.
-        if (State.CommandsEnabled && widget != NameImg && !ThumbPnl->isAncestorOf(widget)) ClearHighlight();
-        return false;
-    default: return QMainWindow::eventFilter(watched, event);
-    }
-}
-
-void TMainForm::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (State.CommandsEnabled) DispatchKey(event->key(), event->modifiers());
-    // Keys that repeated while the command ran are dropped, not queued.
-    DiscardPendingInput();
-}
-
-void TMainForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool leftToRight = State.StripDirection != -1;
-    auto needsPhoto = [this](const QStringList& lines) {
-        if (State.PhotoDisplayed()) return true;
-        ShowMessageLines(lines);
-        return false;
-    };
-    switch (key) {
-    case Qt::Key_X: NextPhoto(shift, false); break;
-    case Qt::Key_Z: PreviousPhoto(shift, false); break;
-    case Qt::Key_Up:
-        if (shift || ctrl) PreviousFolder();
-        else if (leftToRight) NextPhoto(shift, false);
-        else PreviousPhoto(shift, false);
-        break;
-    case Qt::Key_Down:
-        if (shift || ctrl) NextFolder();
-        break;
-    case Qt::Key_M:
-        WithCursorOnSelection([this] { ApplyModeResult(ToggleWideMode(State)); });
-        ClearHighlight();
-        break;
-    case Qt::Key_A: ClearHighlight(); ScrollStripBack(8); break;
-    case Qt::Key_S: ClearHighlight(); ScrollStripForward(8); break;
-    case Qt::Key_F: ClearHighlight(); ScrollStripBack(1); break;
-    case Qt::Key_G: ClearHighlight(); ScrollStripForward(1); break;
-    case Qt::Key_Left:
-        ClearHighlight();
-        if (ctrl) StripToFirst();
-        else if (shift) ScrollStripBack(8);
-        else ScrollStripBack(1);
-        break;
-    case Qt::Key_Right:
-        ClearHighlight();
-        if (ctrl) StripToLast();
-        else if (shift) ScrollStripForward(8);
-        else ScrollStripForward(1);
-        break;
-    case Qt::Key_Q: StripToFirst(); break;
-    case Qt::Key_W: StripToLast(); break;
-    case Qt::Key_E: PreviousFolder(); break;
-    case Qt::Key_D:
-        if (!ctrl) NextFolder();
-        break;
-    case Qt::Key_1: RotateCommand(-1); break;
-    case Qt::Key_2: RotateCommand(1); break;
-    case Qt::Key_V: ZoomOutCommand(shift); break;
-    case Qt::Key_B:
-        if (!ctrl) ZoomInCommand(shift);
-        break;
-    case Qt::Key_N: EndZoomCommand(); break;
-    case Qt::Key_F1: ShowHelpText(QStringLiteral("KeybordMenu")); break;
-    case Qt::Key_F5: RefreshThumbnailCommand(); break;
-    case Qt::Key_F12:
-        if (needsPhoto(NoPhotoKeyLines(Qt::Key_F12))) ApplyAdjustResult(CycleGlobalEffect(State, false));
-        break;
-    default: break;
-    }
-}
-
-void TMainForm::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-    HandleWheel(event);
-}
-
-void TMainForm::HandleWheel(QWheelEvent* event)
-{
-    if (State.CommandsEnabled) {
-        const QPoint at = Client->mapFromGlobal(event->globalPosition().toPoint());
-        const bool towardsUser = event->angleDelta().y() <= 0;
-        if (ThumbPnl->geometry().contains(at)) {
-            ClearHighlight();
-            if (towardsUser) ScrollStripForward(1);
-            else ScrollStripBack(1);
-        } else if (SubFolderPnl->geometry().translated(FolderPnl->pos()).contains(at)) {
-            if (towardsUser) NextFolder();
-            else PreviousFolder();
-        } else if (ViewImg->geometry().contains(at)) {
-            const bool shift = event->modifiers() & Qt::ShiftModifier;
-            if (towardsUser) NextPhoto(shift, true);
-            else PreviousPhoto(shift, true);
-        }
-    }
-    DiscardPendingInput();
 }

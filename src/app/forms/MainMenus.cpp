@@ -3,6 +3,7 @@
 #include "app/forms/Main.h"
 
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -211,10 +212,19 @@ void TMainForm::BuildMenus()
     addAppItems(sub(ViewImgPop, "N11", "他のアプリケーションで開く"), "");
     ViewImgPop->addSeparator();
     add(ViewImgPop, "OkiniAddMenuP", "この写真を「お気に入り」に追加");
+
+    // Every item runs its command through the map; a bar item and its
+    // pop-up twin run the same one.
+    for (auto it = menuItems_.cbegin(); it != menuItems_.cend(); ++it) {
+        const std::optional<CommandId> id = CommandOfMenu(it.key());
+        if (!id) continue;
+        connect(it.value(), &QAction::triggered, this, [this, id] { Run(*id, {CommandOrigin::Menu}); });
+    }
 }
 
-void TMainForm::CheckPersistedModes()
+void TMainForm::SyncMenuChecks()
 {
+    // The radio groups show the modes as they are, whatever changed them.
     auto check = [this](const char* name) { MenuItem(QLatin1String(name))->setChecked(true); };
     switch (State.WindowSizeMode) {
     case 1: check("Size480Menu"); break;
@@ -223,7 +233,10 @@ void TMainForm::CheckPersistedModes()
     case 8: check("Size1024Menu"); break;
     default: check("SizeNiniMenu"); break;
     }
+    static const char* const panoramas[] = {"NoPanoramicMenu", "PanoramicMenu", "PanoramicRLMenu", "Panoramic4Menu"};
+    check(panoramas[State.PanoramaMode >= 0 && State.PanoramaMode <= 3 ? State.PanoramaMode : 0]);
     check(State.SortOrder == 2 ? "TimeMenu" : State.SortOrder == 3 ? "ExifMenu" : "FNameMenu");
+    check(State.StripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
     check(State.QualityMode == 1 ? "KousokuMenu" : "KougashitsuMenu");
     check(State.HistogramAuto == 1 ? "HistgramAutoMenu" : "HistgramHandMenu");
     switch (State.GlobalSharpness) {
@@ -248,5 +261,15 @@ void TMainForm::CheckPersistedModes()
     case 4: check("CommentMigiMenu"); break;
     default: check("CommentShitaMenu"); break;
     }
-    RefreshSortIndicator();
+}
+
+void TMainForm::SetMenuCaptions()
+{
+    for (int n = 1; n <= 3; ++n) {
+        const QString path = State.ExternalAppPath[n];
+        if (path.isEmpty()) continue;
+        const QString name = QFileInfo(path).completeBaseName();
+        MenuItem(QStringLiteral("MApp%1Menu").arg(n))->setText(name);
+        MenuItem(QStringLiteral("App%1Menu").arg(n))->setText(name);
+    }
 }

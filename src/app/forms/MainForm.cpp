@@ -1,0 +1,366 @@
+// Making the main window: program folders, settings, panels, layout,
+// start-up, input routing and closing.
+#include "app/forms/Help.h"
+#include "app/forms/Main.h"
+#include "display/forms/ExifPanel.h"
+#include "display/forms/GashitsuPanel.h"
+#include "display/forms/HenshuPanel.h"
+#include "display/forms/HistgramPanel.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "platform/DialogService.h"
+#include "platform/FileTree.h"
+#include "platform/ProgramFolders.h"
+#include "platform/forms/InputDiscard.h"
+#include "platform/forms/PanelControls.h"
+#include "thumbnails/forms/ThumbPanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+TMainForm::TMainForm(const QStringList& arguments)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Kuvolia"));
+    State.StartupPhotoPath = arguments.value(1);
+
+    // Folders and settings first: everything else reads them.
+    State.DesktopFolder = ProgramFolders::Desktop();
+    State.DocumentsFolder = ProgramFolders::Documents();
+    State.PicturesFolder = ProgramFolders::Pictures();
+    State.ProgramsFolder = ProgramFolders::UserPrograms();
+    State.AllUsersProgramsFolder = ProgramFolders::AllUsersPrograms();
+    CreateProgramFolders();
+
+    BuildPanels();
+    BuildMenus();
+    helpForm_ = new THelpForm(this);
+    LoadOrCreateSettings();
+
+    // A second instance opens 32 pixels right of and below the stored place.
+    if (instanceLock_.OtherInstanceRunning()) {
+        State.WindowLeft += 32;
+        State.WindowTop += 32;
+    }
+    State.FrameImage.SetSize(State.ViewWidth, State.ViewHeight);
+    for (int n = 1; n <= 3; ++n) {
+        State.FolderLastPath[n] = State.PhotoFolderPath[n];
+        State.FolderPositions[n] = 1;
+    }
+    RegisterCommands();
+    ConnectPanels();
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+
+void TMainForm::CreateProgramFolders()
+{
+    State.ProgramFolder = ProgramFolders::ResolveProgramFolder();
+    State.TempFolder = State.ProgramFolder + QStringLiteral("/Temp");
+    State.ThumbnailFolder = State.ProgramFolder + QStringLiteral("/Thumbnail");
+    // A folder that cannot be made (read-only medium) only costs the cache:
+    // thumbnails are then made in memory.
+    QDir().mkpath(State.ProgramFolder);
+    QDir().mkpath(State.TempFolder);
+    for (const char* sub : {"/01", "/02", "/03"}) QDir().mkpath(State.ThumbnailFolder + QLatin1String(sub));
+}
+
+void TMainForm::LoadOrCreateSettings()
+{
+    const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
+    if (QFileInfo::exists(path)) {
+        State.FirstRun = false;
+        SettingsFile::Load(path, State);
+        return;
+    }
+    State.FirstRun = true;
+    static_cast<Settings&>(State) = Settings{};
+    State.PhotoFolderPath[1] =
+        ProgramFolders::FirstPhotoFolder(State.PicturesFolder, State.DocumentsFolder, State.DesktopFolder);
+
+    // Centred with the designed (800 layout) size.
+    const QSize client = WindowLayout::TemplateFor(WindowLayout::LayoutClass::C800).client;
+    const QSize designed(client.width(), client.height() + menuBar()->sizeHint().height());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    firstRunPosition_ = {screen.width() / 2 - (designed.width() + 1) / 2,
+                         (screen.height() - 24) / 2 - (designed.height() + 1) / 2};
+    State.WindowLeft = firstRunPosition_.x();
+    State.WindowTop = firstRunPosition_.y();
+    if (!SettingsFile::Save(path, State)) settingsWriteFailed_ = true;
+}
+
+void TMainForm::BuildPanels()
+{
+    using namespace PanelControls;
+    Client = Panel(this, "Client", WindowColour);
+    setCentralWidget(Client);
+    DummyBtn = new QPushButton(Client);
+    DummyBtn->setObjectName(QStringLiteral("DummyBtn"));
+    DummyBtn->setGeometry(-100, -100, 10, 10);
+
+    ViewImg = new TPhotoView(State, Display, Client);
+    ThumbPnl = new TThumbPanel(State, Client);
+    HenshuPnl = new THenshuPanel(Client);
+    FolderPnl = new TFolderPanel(State, Client);
+    ExifPnl = new TExifPanel(Client);
+    HistgramPnl = new THistgramPanel(Client);
+    GashitsuPnl = new TGashitsuPanel(Client);
+    SideBouPnl = Panel(Client, "SideBouPnl", Black);
+}
+
+void TMainForm::ConnectPanels()
+{
+    auto focusBack = [this] { DummyBtn->setFocus(); };
+    connect(ThumbPnl, &TThumbPanel::focusBack, this, focusBack);
+    connect(FolderPnl, &TFolderPanel::focusBack, this, focusBack);
+    connect(ViewImg, &TPhotoView::focusBack, this, focusBack);
+    auto run = [this](CommandId id, Invocation how) { Run(id, how); };
+    connect(HenshuPnl, &THenshuPanel::command, this, run);
+    connect(HistgramPnl, &THistgramPanel::command, this, run);
+    connect(GashitsuPnl, &TGashitsuPanel::command, this, run);
+    connect(FolderPnl, &TFolderPanel::sortLabelPressed, this,
+            [this] { Run(CommandId::NarabikaeLbl, {CommandOrigin::Button}); });
+
+    connect(ThumbPnl, &TThumbPanel::cellChosen, this, [this](int cell) { OpenCell(cell); });
+    connect(FolderPnl, &TFolderPanel::drawStrip, ThumbPnl, &TThumbPanel::DrawStrip);
+    connect(FolderPnl, &TFolderPanel::greyStrip, ThumbPnl, &TThumbPanel::GreyCells);
+    connect(FolderPnl, &TFolderPanel::openPhoto, this, [this](int index) { OpenPhoto(index); });
+    connect(FolderPnl, &TFolderPanel::saveSettings, this, &TMainForm::SaveSettings);
+
+    connect(ViewImg, &TPhotoView::hovered, ThumbPnl, &TThumbPanel::ClearHighlight);
+    connect(ViewImg, &TPhotoView::histogramChanged, this, &TMainForm::ShowHistogramChart);
+    connect(ViewImg, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ViewImgPop->popup(ViewImg->mapToGlobal(at)); });
+}
+
+void TMainForm::ApplyWindowSize()
+{
+    // The zoom proportion survives the change of view size.
+    const int oldViewWidth = State.ViewWidth;
+    HenshuPnl->ResetHint();
+    const QSize view = WindowLayout::ViewSizeFor(State.WindowSizeMode, State.CustomViewWidth,
+                                                 State.CustomViewHeight);
+    State.ViewWidth = view.width();
+    State.ViewHeight = view.height();
+    MenuItem(QStringLiteral("SizeNiniMenu"))
+        ->setText(WindowLayout::ArbitrarySizeCaption(State.WindowSizeMode, State.CustomViewWidth,
+                                                     State.CustomViewHeight));
+
+    layoutClass_ = WindowLayout::ClassFor(State.WindowSizeMode, State.CustomViewWidth, State.CustomViewHeight);
+    const WindowLayout::Template& t = WindowLayout::TemplateFor(layoutClass_);
+    Client->setFixedSize(t.client);
+    setFixedSize(t.client.width(), t.client.height() + menuBar()->sizeHint().height());
+    PlacePanels(t);
+    ViewImg->setGeometry(QRect(t.viewOrigin, view));
+    ResetLabelsForClass(layoutClass_);
+
+    ViewImg->Picture().SetSize(State.ViewWidth, State.ViewHeight);
+    if (!(State.FirstRun && !painted_)) {
+        ViewImg->Picture().Fill(128, 128, 128);
+        HistgramPnl->ClearChart();
+    }
+    State.FrameImage.SetSize(State.ViewWidth, State.ViewHeight);
+    State.FrameImage.Fill(128, 128, 128);
+
+    RefreshModeLabels();
+    if (State.ZoomActive && State.PhotoDisplayed()) {
+        WindowLayout::ZoomCarry carry;
+        if (WindowLayout::CarryZoom(State.ImageWidth, State.ImageHeight, State.ZoomScale, oldViewWidth,
+                                    State.ViewWidth, State.ZoomPixelLimit, carry)) {
+            State.ZoomScale = carry.scale;
+            State.ZoomPercent = carry.percent;
+        }
+    }
+    if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
+    update();
+}
+
+void TMainForm::PlacePanels(const WindowLayout::Template& t)
+{
+    ThumbPnl->Place(t);
+    HenshuPnl->Place(t);
+    FolderPnl->Place(t);
+    ExifPnl->Place(t);
+    HistgramPnl->Place(t);
+    GashitsuPnl->Place(t);
+    SideBouPnl->setGeometry(t.viewOrigin.x() - 1, t.viewOrigin.y(), 1, t.client.height() - t.viewOrigin.y());
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    ApplyWindowSize();
+    FitPositionToScreen();
+    SyncMenuChecks();
+    SetMenuCaptions();
+    FolderPnl->RefreshFolderLabels();
+    ExifPnl->Empty();
+    HenshuPnl->ShowNoPhoto();
+    RefreshModeLabels();
+    HistgramPnl->ClearChart();
+    DummyBtn->setFocus();
+    activateWindow();
+    // Without a window manager a window is never activated: start anyway.
+    QTimer::singleShot(500, this, [this] {
+        if (!State.StartupDone) FirstActivation();
+    });
+}
+
+void TMainForm::FitPositionToScreen()
+{
+    const QRect screen = this->screen()->geometry();
+    const QSize frame = frameGeometry().size();
+    auto fit = [&](int left, int top) {
+        if (left + frame.width() > screen.width()) left = screen.width() - frame.width();
+        if (top + frame.height() > screen.height()) top = screen.height() - frame.height();
+        return QPoint(std::max(left, 0), std::max(top, -4));
+    };
+    move(fit(State.WindowLeft, State.WindowTop));
+    const QPoint applied = fit(frameGeometry().left(), frameGeometry().top());
+    if (applied != frameGeometry().topLeft()) move(applied);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        update();
+        if (!State.StartupDone) FirstActivation();
+    }
+}
+
+void TMainForm::FirstActivation()
+{
+    State.StartupDone = true;
+    ViewImg->FillGrey();
+    repaint();
+    if (!State.StartupPhotoPath.isEmpty()) {
+        // The photo named on the command line; photo folder 1 is not shown first.
+        OpenPhotoByPath(State.StartupPhotoPath);
+        State.StartupPhotoPath.clear();
+    } else {
+        State.PhotoFolderNo = 1;
+        State.CurrentFolder = State.PhotoFolderPath[1];
+        FolderPnl->Navigator().ShowFirstPhotoFolder();
+    }
+    update();
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    painted_ = true;
+    if (State.StartupDone && State.FirstRun) {
+        State.FirstRun = false;
+        // Shown after the paint has finished, so the window is visible behind it.
+        QTimer::singleShot(0, this, &TMainForm::ShowWelcome);
+    }
+}
+
+void TMainForm::ShowWelcome()
+{
+    ShowMessageLines({
+        QStringLiteral("こんにちは。"),
+        QStringLiteral("「Kuvolia」をお使いいただきありがとうございます。"),
+        QString(),
+        QStringLiteral("初めて画像を表示する際は、サムネイル画像を作成する"),
+        QStringLiteral("ため多少時間を要します。１度表示したサムネイル画像"),
+        QStringLiteral("は次回から『超高速』で処理します。"),
+        QString(),
+        QStringLiteral("キーボードでも操作できます。（『F1』キーで操作表表示）"),
+        QString(),
+        QStringLiteral("まずは、画面左上の「初めて使う方へ」メニューを"),
+        QStringLiteral("クリックなさってください。"),
+        QStringLiteral("写真をより楽しんでいただけたら幸いです。"),
+    });
+    // A photo named on the command line stays on view under the greeting.
+    if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
+    else ViewImg->FillGrey();
+}
+
+void TMainForm::SaveSettings()
+{
+    if (isVisible()) {
+        State.WindowLeft = frameGeometry().left();
+        State.WindowTop = frameGeometry().top();
+    }
+    const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
+    if (SettingsFile::Save(path, State)) return;
+    if (settingsWriteFailed_) return;  // said once per run is enough
+    settingsWriteFailed_ = true;
+    ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"), path});
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!State.CommandsEnabled) {
+        event->ignore();
+        return;
+    }
+    State.CommandsEnabled = false;
+    SaveSettings();
+    // The scratch folder is shared: only the last instance empties it.
+    if (!instanceLock_.OtherInstanceRunning()) EmptyFolder(State.TempFolder);
+    helpForm_->close();
+    event->accept();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // The main window sees every key before its controls do.
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::Wheel:
+        HandleWheel(static_cast<QWheelEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        // Moving over anything but the strip's cells takes the hover away.
+        if (State.CommandsEnabled && !ThumbPnl->OwnsHover(widget)) ThumbPnl->ClearHighlight();
+        return false;
+    default: return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    KeyDown(event->key(), event->modifiers());
+    // Keys that repeated while the command ran are dropped, not queued.
+    DiscardPendingInput();
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    HandleWheel(event);
+}
+
+void TMainForm::HandleWheel(QWheelEvent* event)
+{
+    const QPoint at = Client->mapFromGlobal(event->globalPosition().toPoint());
+    const bool towardsUser = event->angleDelta().y() <= 0;
+    const Invocation wheel{CommandOrigin::Key, bool(event->modifiers() & Qt::ShiftModifier), true};
+    if (ThumbPnl->geometry().contains(at)) {
+        Run(towardsUser ? CommandId::ScrollStripForward1 : CommandId::ScrollStripBack1, wheel);
+    } else if (FolderPnl->TreeArea().translated(FolderPnl->pos()).contains(at)) {
+        Run(towardsUser ? CommandId::NextFolder : CommandId::PreviousFolder, wheel);
+    } else if (ViewImg->geometry().contains(at)) {
+        Run(towardsUser ? CommandId::NextPhoto : CommandId::PreviousPhoto, wheel);
+    }
+    DiscardPendingInput();
+}

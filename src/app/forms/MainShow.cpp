@@ -1,0 +1,123 @@
+// The photo on view: opening it, rendering it fitted or zoomed, and the
+// labels, chart and mode marks that follow a render.
+#include "app/ModeLabels.h"
+#include "app/forms/Main.h"
+#include "display/Decoders.h"
+#include "display/Histogram.h"
+#include "display/Render.h"
+#include "display/Zoom.h"
+#include "display/forms/ExifPanel.h"
+#include "display/forms/GashitsuPanel.h"
+#include "display/forms/HenshuPanel.h"
+#include "display/forms/HistgramPanel.h"
+#include "display/forms/PhotoView.h"
+#include "folders/forms/FolderPanel.h"
+#include "platform/DialogService.h"
+#include "platform/forms/BusyCursor.h"
+
+#include <QAction>
+
+void TMainForm::OpenPhoto(int index)
+{
+    if (index < 1 || index > State.PhotoCount) return;
+    BusyCursor busy;
+    OpenListedPhoto(State, DisplayedInfo, index, *this);
+}
+
+void TMainForm::OpenPhotoByPath(const QString& path) { FolderPnl->Navigator().OpenPhotoByPath(path); }
+
+void TMainForm::ShowLoading(const QString& name)
+{
+    ExifPnl->ShowLoading(name);
+    repaint();
+}
+
+void TMainForm::ShowInfo(const PhotoInfo& info) { ExifPnl->ShowInfo(info); }
+
+void TMainForm::ShowReadError(const QString& name, bool withMessage)
+{
+    ExifPnl->ShowReadError(name);
+    if (!withMessage) return;
+    ShowMessageLines(ReadErrorLines(name));
+    ViewImg->FillBlack();
+    repaint();
+}
+
+void TMainForm::RedrawDisplayedPhoto()
+{
+    if (State.ZoomActive) RenderZoomCurrent();
+    else RenderCurrent();
+}
+
+void TMainForm::RenderCurrent()
+{
+    if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
+    Display.PaneOriginX = Display.PaneOriginY = 0;
+    ShowRenderLabels(RenderView(State, Display, ViewImg->Picture()));
+    ViewImg->update();
+}
+
+void TMainForm::RenderZoomCurrent()
+{
+    if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
+    Display.PaneOriginX = Display.PaneOriginY = 0;
+    const ZoomRenderResult result = RenderZoomView(State, Display, ViewImg->Zoom(), ViewImg->Picture());
+    ShowRenderLabels(result.Labels);
+    if (result.AllZoomButtons) HenshuPnl->EnableAllZoomButtons();
+    if (result.MoveCursor) ViewImg->ResetCursor();
+    ViewImg->update();
+}
+
+void TMainForm::ShowRenderLabels(const RenderResult& labels)
+{
+    HenshuPnl->ShowRenderLabels(labels);
+    if (labels.SizeLbl) ExifPnl->SetSizeText(*labels.SizeLbl);
+    if (labels.Caption) setWindowTitle(*labels.Caption);
+    if (labels.ResetCursors) ViewImg->ResetCursor();
+    if (labels.HistogramChanged) ShowHistogramChart();
+}
+
+void TMainForm::RefreshModeLabels()
+{
+    const bool compact = layoutClass_ == WindowLayout::LayoutClass::C640;
+    const ModeLabelTexts t = ModeLabelsFor(State.QualityMode, State.GlobalEffect, State.GlobalSharpness, compact);
+    if (compact) HistgramPnl->ShowQualityLetter(t.qualityLetter, t.qualityLetterLeft);
+    else GashitsuPnl->ShowModes(t);
+}
+
+void TMainForm::ResetLabelsForClass(WindowLayout::LayoutClass layoutClass)
+{
+    using WindowLayout::LayoutClass;
+    HistgramPnl->ResetQualityLetter(layoutClass == LayoutClass::C640);
+    if (layoutClass == LayoutClass::C640) return;
+    GashitsuPnl->Clear();
+    if (layoutClass == LayoutClass::C800 || layoutClass == LayoutClass::C1024) HenshuPnl->ShowNoPhoto();
+}
+
+void TMainForm::ShowHistogramChart() { HistgramPnl->ShowChart(Display.HistogramImage); }
+
+void TMainForm::DrawHistogramNow()
+{
+    // In zoom mode the chart leaves out the black around a small zoomed photo.
+    const bool zoom = State.ZoomActive;
+    const ZoomView& z = ViewImg->Zoom();
+    if (DrawHistogram(State, Display, ViewImg->Picture(), zoom ? z.ZoomWidth : 0, zoom ? z.ZoomHeight : 0))
+        ShowHistogramChart();
+}
+
+void TMainForm::ClearHistogramNow()
+{
+    if (::ClearHistogram(State, Display)) ShowHistogramChart();
+}
+
+void TMainForm::LeavePanorama()
+{
+    // Panes end: the photo of the strip is opened alone again.
+    BusyCursor busy;
+    State.CommandsEnabled = false;
+    SyncMenuChecks();
+    HenshuPnl->SetJoutai(QStringLiteral("【パノラマ解除中】"));
+    repaint();
+    OpenPhoto(State.CurrentPhoto);
+    State.CommandsEnabled = true;
+}

@@ -1,0 +1,115 @@
+#include "display/OpenSequence.h"
+
+#include "app/ViewerState.h"
+#include "display/Decoders.h"
+#include "display/PhotoInfo.h"
+#include "fileops/MissingBasePhoto.h"
+#include "folders/PhotoList.h"
+#include "kvo/KvoFile.h"
+#include "kvo/KvoNames.h"
+#include "platform/DialogService.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+OpenOutcome readError(ViewerState& s, int index, PhotoOpenView& view, bool withMessage)
+{
+    MarkReadError(s, index);
+    view.ShowReadError(s.DisplayedPhoto, withMessage);
+    return OpenOutcome::ReadError;
+}
+
+// A Kvo file whose photo is missing: point at the photo's new place (the
+// companions move beside it), or put the Kvo file in the trash.
+OpenOutcome missingBasePhoto(ViewerState& s, PhotoInfo& info, int index, const QString& kvoPath,
+                             PhotoOpenView& view)
+{
+    const QString name = s.PhotoList[index].Name;
+    if (!QFileInfo(kvoPath).isFile() || s.SlideshowRunning || s.PanoramaMode != 0)
+        return readError(s, index, view, false);
+    const QString baseName = QFileInfo(KvoToPhotoName(kvoPath)).fileName();
+    if (AskConfirm(MissingBasePhotoLines(baseName)) == 1) {
+        const QString picked = DialogService::Instance().OpenFileName(
+            BasePhotoDialogTitle(name), s.CurrentFolder + '/' + baseName, QString());
+        if (picked.isEmpty()) return readError(s, index, view, false);
+        s.IgnoreNextFolderChange = true;
+        const QString moved = RelocateKvoCompanions(kvoPath, picked);
+        if (moved.isEmpty()) return readError(s, index, view, false);
+        view.OpenPhotoByPath(moved);
+        return OpenOutcome::Relocated;
+    }
+    if (AskConfirm(RecycleKvoLines(name)) != 1) return readError(s, index, view, false);
+    s.IgnoreNextFolderChange = true;
+    RecycleKvoFile(kvoPath);
+    s.DisplayedPhoto.clear();
+    const int keep = s.CurrentPhoto;
+    BuildPhotoList(s);
+    s.CurrentPhoto = std::min(keep, s.PhotoCount);
+    if (s.PhotoFolderNo >= 1) s.FolderPositions[s.PhotoFolderNo] = s.CurrentPhoto;
+    if (s.CurrentPhoto >= 1) OpenListedPhoto(s, info, s.CurrentPhoto, view);
+    return OpenOutcome::Recycled;
+}
+
+}  // namespace
+
+void MarkReadError(ViewerState& s, int index)
+{
+    if (index < 1 || index > s.PhotoCount) return;
+    s.PhotoList[index].UnreadableMark = true;
+    s.DisplayedPhoto = s.PhotoList[index].Name;
+    s.DisplayedFolder = s.CurrentFolder;
+    s.DisplayedFolderNo = s.PhotoFolderNo;
+    s.DisplayedIndex = s.CurrentPhoto;
+    s.ResetEdits(0);
+}
+
+OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index, PhotoOpenView& view)
+{
+    PhotoEntry& entry = s.PhotoList[index];
+    entry.UnreadableMark = false;
+    const QString name = entry.Name;
+    QString path = s.CurrentFolder + '/' + name;
+    view.ShowLoading(name);
+    view.ClearHistogram();
+
+    const bool companion = IsKvoName(name);
+    if (companion) {
+        const QString base = ExistingBasePhoto(path);
+        if (base.isEmpty()) return missingBasePhoto(s, displayedInfo, index, path, view);
+        path = base;
+    }
+
+    // A photo whose panel is not read keeps no other photo's Exif block positions.
+    displayedInfo = PhotoInfo{};
+    if (s.PanoramaMode == 0 && !s.SlideshowRunning) {
+        displayedInfo = ReadPhotoInfo(path);
+        view.ShowInfo(displayedInfo);
+        if (displayedInfo.Unreadable) return readError(s, index, view, true);
+    }
+
+    QString error;
+    if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), s.SourceImage, {}, &error)) {
+        qInfo("%s: %s", qPrintable(path), qPrintable(error));
+        return readError(s, index, view, true);
+    }
+
+    s.DisplayedPhoto = name;
+    s.DisplayedFolder = s.CurrentFolder;
+    s.DisplayedFolderNo = s.PhotoFolderNo;
+    s.DisplayedIndex = s.CurrentPhoto;
+    s.ResetEdits(entry.ThumbRotation);
+    s.PhotoEdited = false;
+    s.ZoomActive = false;
+    const bool swap = s.PhotoRotation == 1 || s.PhotoRotation == 255;
+    s.ImageWidth = swap ? s.SourceImage.Height() : s.SourceImage.Width();
+    s.ImageHeight = swap ? s.SourceImage.Width() : s.SourceImage.Height();
+    if (companion) {
+        KvoState stored;
+        ReadKvoFile(s.CurrentFolder + '/' + name, stored);
+        ApplyKvoState(s, stored, s.SourceImage.Width(), s.SourceImage.Height());
+    }
+    view.Render();
+    return OpenOutcome::Shown;
+}

@@ -1,0 +1,88 @@
+#include "display/forms/PhotoView.h"
+
+#include "display/Zoom.h"
+#include "platform/forms/BusyCursor.h"
+
+#include <QMouseEvent>
+
+TPhotoView::TPhotoView(ViewerState& state, DisplayState& display, QWidget* parent)
+    : DibView(parent), s_(state), display_(display)
+{
+    setObjectName(QStringLiteral("ViewImg"));
+    setGeometry(214, 71, 800, 600);
+    Picture().SetSize(800, 600);
+    Picture().Fill(128, 128, 128);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setMouseTracking(true);
+    connect(this, &DibView::mousePressed, this, &TPhotoView::Pressed);
+    connect(this, &DibView::mouseMoved, this, &TPhotoView::Moved);
+    connect(this, &DibView::mouseReleased, this, [this] { EndDrag(); });
+    connect(this, &DibView::mouseDoubleClicked, this, &TPhotoView::DoubleClicked);
+}
+
+void TPhotoView::FillGrey()
+{
+    Picture().SetSize(s_.ViewWidth, s_.ViewHeight);
+    Picture().Fill(128, 128, 128);
+    update();
+}
+
+void TPhotoView::FillBlack()
+{
+    Picture().Fill(0, 0, 0);
+    update();
+}
+
+void TPhotoView::ResetCursor()
+{
+    setCursor(s_.PanoramaMode != 0 ? Qt::PointingHandCursor
+              : s_.ZoomActive      ? Qt::SizeAllCursor
+                                   : Qt::ArrowCursor);
+}
+
+void TPhotoView::Pressed(QMouseEvent* event)
+{
+    zoom_.ViewMouseX = int(event->position().x());
+    zoom_.ViewMouseY = int(event->position().y());
+    zoom_.ShiftAtMouseDown = event->modifiers() & Qt::ShiftModifier;
+    if (event->button() != Qt::LeftButton || !s_.CommandsEnabled) return;
+    emit focusBack();
+    if (s_.ZoomActive) {
+        const QPoint screen = event->globalPosition().toPoint();
+        BeginZoomDrag(zoom_, screen.x(), screen.y());
+    }
+}
+
+void TPhotoView::Moved(QMouseEvent* event)
+{
+    zoom_.ViewMouseX = int(event->position().x());
+    zoom_.ViewMouseY = int(event->position().y());
+    emit hovered();
+    ResetCursor();
+    if (!zoom_.ZoomDragging) return;
+    if (!rect().contains(event->position().toPoint())) {
+        EndDrag();  // the drag left the view
+        return;
+    }
+    const QPoint screen = event->globalPosition().toPoint();
+    if (MoveZoomDrag(s_, display_, zoom_, Picture(), screen.x(), screen.y()))
+        repaint();  // at once: the picture follows the mouse
+}
+
+void TPhotoView::EndDrag()
+{
+    if (!zoom_.ZoomDragging) return;
+    ZoomWindowResult finished;
+    BusyCursor busy;
+    if (EndZoomDrag(s_, display_, zoom_, Picture(), finished)) {
+        if (finished.HistogramChanged) emit histogramChanged();
+        update();
+    }
+}
+
+void TPhotoView::DoubleClicked(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    zoom_.ZoomDragging = false;
+    emit doubleClicked(event->position().toPoint());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The photo view (ViewImg): the picture the renderers draw, dragging the
+// zoomed photo, double-click zoom and the pop-up menu.
+
+#include "app/ViewerState.h"
+#include "display/DisplayState.h"
+#include "display/ZoomState.h"
+#include "platform/forms/DibView.h"
+
+class TPhotoView : public DibView {
+    Q_OBJECT
+public:
+    TPhotoView(ViewerState& state, DisplayState& display, QWidget* parent);
+
+    ZoomView& Zoom() { return zoom_; }
+    void FillGrey();
+    void FillBlack();
+    // The cursor of the current mode: a hand over panes, four-way arrows in zoom.
+    void ResetCursor();
+
+signals:
+    void doubleClicked(QPoint at);
+    void histogramChanged();
+    void hovered();
+    void focusBack();
+
+private:
+    void Pressed(QMouseEvent* event);
+    void Moved(QMouseEvent* event);
+    void EndDrag();
+    void DoubleClicked(QMouseEvent* event);
+
+    ViewerState& s_;
+    DisplayState& display_;
+    ZoomView zoom_;  // zoomed size, visible window, drag
+};
