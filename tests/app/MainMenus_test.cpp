@@ -1,0 +1,185 @@
+// The sort, quality, effect, sharpness and histogram menu items as a user
+// clicks them: what the strip, the labels and the check marks show after.
+#include "app/forms/Main.h"
+#include "display/JpegCodec.h"
+#include "folders/PhotoList.h"
+#include "folders/forms/FolderPanel.h"
+#include "platform/TextFile.h"
+#include "platform/forms/DibView.h"
+#include "support/Fixtures.h"
+#include "support/WindowProbe.h"
+#include "thumbnails/Strip.h"
+#include "thumbnails/forms/ThumbPanel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Photos = 12;
+
+class MainMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        // p01 is the newest file: the date order is the name order reversed.
+        const QDateTime newest(QDate(2026, 5, 1), QTime(12, 0));
+        for (int i = 1; i <= Photos; ++i) {
+            Dib d(160, 120);
+            d.Fill(uint8_t(i * 20), 100, 50);  // blue, green, red: red tells the photo
+            const QString path = photos.file(QString("p%1.jpg").arg(i, 2, 10, QChar('0')));
+            ASSERT_TRUE(JpegCodec::EncodeToFile(path, d, 90));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.setFileTime(newest.addSecs(-60 * i), QFileDevice::FileModificationTime);
+        }
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        form->State.PhotoFolderNo = 0;
+        form->State.CurrentFolder = photos.path();
+        BuildPhotoList(form->State);
+        form->State.CurrentPhoto = 3;
+        form->Strip().DrawStrip(1, false);
+    }
+
+    void Click(const char* item) { form->MenuItem(QLatin1String(item))->trigger(); }
+    bool Checked(const char* item) const { return form->MenuItem(QLatin1String(item))->isChecked(); }
+
+    // Every cell shows the photo the list puts there, or grey.
+    void ExpectStripMatchesList() const
+    {
+        const ViewerState& s = form->State;
+        for (int cell = 1; cell <= Strip::CellCount; ++cell) {
+            const Dib& picture = Control<DibView>(*form, QString("ThumbImg%1").arg(cell))->Picture();
+            const uint8_t* pixel = picture.Row(30) + 3 * 40;
+            const int p = Strip::CellEntry(s.CurrentPhoto, cell, s.StripDirection);
+            if (p < 1 || p > s.PhotoCount) {
+                EXPECT_EQ(pixel[1], 128) << "cell " << cell << " should be grey";
+                continue;
+            }
+            const int number = s.PhotoList[p].Name.mid(1, 2).toInt();
+            EXPECT_NEAR(pixel[2], number * 20, 12) << "cell " << cell << " should show "
+                                                   << s.PhotoList[p].Name.toStdString();
+        }
+    }
+
+    TempFolder program, runtime, photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace
+
+TEST_F(MainMenusTest, EverySortItemAndDirectionRedrawsTheStripInTheNewOrder)
+{
+    struct Case {
+        const char* item;
+        const char* firstName;  // the list's first entry afterwards
+        const char* label;      // NarabikaeLbl
+    };
+    const Case cases[] = {
+        {"TimeMenu", "p12.jpg", "Ｌ"},   {"NarabiRightMenu", "p01.jpg", "Ｒ"},
+        {"FNameMenu", "p12.jpg", "Ｒ"},  {"NarabiLeftMenu", "p01.jpg", "Ｌ"},
+        {"ExifMenu", "p01.jpg", "Ｌ"},   // no Exif dates: the file names decide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Click(c.item);
+        EXPECT_TRUE(Checked(c.item));
+        EXPECT_EQ(form->State.PhotoList[1].Name, c.firstName);
+        EXPECT_EQ(Control<QLabel>(*form, "NarabikaeLbl")->text(), QString::fromUtf8(c.label));
+        ExpectStripMatchesList();
+    }
+    // The direction label is a sort item too.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Control<QLabel>(*form, "NarabikaeLbl"), &press);
+    EXPECT_TRUE(Checked("NarabiRightMenu"));
+    EXPECT_EQ(form->State.StripDirection, -1);
+    ExpectStripMatchesList();
+    // And a click on a cell opens the photo it shows.
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    const int cell = 2;
+    const int shown = Strip::CellEntry(form->State.CurrentPhoto, cell, form->State.StripDirection);
+    const QString expected = form->State.PhotoList[shown].Name;
+    QApplication::sendEvent(Control<DibView>(*form, "ThumbImg2"), &down);
+    QApplication::sendEvent(Control<DibView>(*form, "ThumbImg2"), &up);
+    EXPECT_EQ(form->State.DisplayedPhoto, expected);
+}
+
+TEST_F(MainMenusTest, QualityEffectAndSharpnessItemsShowInTheLabelsAndChecks)
+{
+    form->show();
+    struct Case {
+        const char* item;
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"KousokuMenu", "GashitsuModeLbl", "【高速】"},
+        {"KougashitsuMenu", "GashitsuModeLbl", "【高画質】"},
+        {"GSepiaMenu", "KoukaLbl", "セピア"},
+        {"GNormalMenu", "KoukaLbl", "ノーマル"},
+        {"SPNashiMenu", "SharpLbl", " なし"},
+        {"SPYowameMenu", "SharpLbl", " 弱め"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Click(c.item);
+        EXPECT_TRUE(Checked(c.item));
+        EXPECT_EQ(Control<QLabel>(*form, c.label)->text(), QString::fromUtf8(c.text));
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    const QStringList saved = TextFile::ReadLines(program.file("Kuvolia-ini.dat"));
+    EXPECT_EQ(form->State.GlobalSharpness, 16);
+    EXPECT_EQ(form->State.GlobalEffect, 0);
+    EXPECT_EQ(form->State.QualityMode, 0);
+    EXPECT_FALSE(saved.isEmpty());
+}
+
+TEST_F(MainMenusTest, HistogramItemsDrawTheChartOrWaitForAClick)
+{
+    form->show();
+    form->OpenPhoto(3);
+    ASSERT_EQ(form->State.DisplayedPhoto, "p03.jpg");
+    DibView* chart = Control<DibView>(*form, "HistgramImg");
+    auto chartIsBlack = [chart] {
+        const Dib& d = chart->Picture();
+        for (int y = 0; y < d.Height(); ++y)
+            for (int x = 0; x < 3 * d.Width(); ++x)
+                if (d.Row(y)[x] != 0) return false;
+        return true;
+    };
+    ASSERT_TRUE(chartIsBlack());  // by hand: nothing until a click
+
+    Click("HistgramAutoMenu");
+    EXPECT_TRUE(Checked("HistgramAutoMenu"));
+    EXPECT_FALSE(chartIsBlack());
+
+    Click("HistgramHandMenu");
+    EXPECT_TRUE(Checked("HistgramHandMenu"));
+    form->OpenPhoto(4);
+    EXPECT_TRUE(chartIsBlack());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(chart, &press);
+    EXPECT_FALSE(chartIsBlack());
+}
+
+TEST_F(MainMenusTest, ResetAllEditsInZoomModeShowsTheWholePhotoAgain)
+{
+    form->show();
+    form->OpenPhoto(3);
+    form->KeyDown(Qt::Key_B, Qt::NoModifier);
+    ASSERT_TRUE(form->State.ZoomActive);
+    Click("N15");
+    EXPECT_FALSE(form->State.ZoomActive);
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【全体を表示中】"));
+}
