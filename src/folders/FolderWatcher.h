@@ -9,7 +9,10 @@
 
 class FolderWatcher {
 public:
-    static constexpr int SettleMilliseconds = 1000;
+    static constexpr int DefaultSettleMilliseconds = 1000;
+    // How long the folder must stay quiet before the change is reported;
+    // tests shorten it for watchers made afterwards.
+    static inline int SettleMilliseconds = DefaultSettleMilliseconds;
 
     explicit FolderWatcher(std::function<void()> changed);
     FolderWatcher(const FolderWatcher&) = delete;

@@ -6,6 +6,7 @@
 #include "thumbnails/forms/ThumbPanel.h"
 #include "display/JpegCodec.h"
 #include "folders/FolderTree.h"
+#include "folders/FolderWatcher.h"
 #include "folders/PhotoList.h"
 #include "support/Fixtures.h"
 #include "support/WindowProbe.h"
@@ -27,7 +28,10 @@ protected:
         qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});  // no welcome message
+        // The watcher reports 150 ms after the last change instead of a second.
+        FolderWatcher::SettleMilliseconds = 150;
         form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        FolderWatcher::SettleMilliseconds = FolderWatcher::DefaultSettleMilliseconds;
         // Counts list builds: each one points the watcher first.
         formHook = PhotoListHooks().WatchFolder;
         PhotoListHooks().WatchFolder = [this](const QString& folder) {
@@ -347,6 +351,8 @@ TEST_F(MainFoldersTest, FolderMenuResultsMakeAndDeleteFolders)
 
 TEST_F(MainFoldersTest, TheWatcherFollowsOtherProgramsButNotItsOwnChangesOrSubFolders)
 {
+    // The form's watcher settles in 150 ms (see SetUp): the waits are scaled
+    // with it, and the quiet ones stay longer than a settle.
     const QString a = photo("w/a.jpg");
     QDir().mkpath(disk.file("w/sub"));
     setPhotoFolder(1, "w");
@@ -355,22 +361,22 @@ TEST_F(MainFoldersTest, TheWatcherFollowsOtherProgramsButNotItsOwnChangesOrSubFo
 
     // Another program copies a photo in: listed about a second later.
     copyByAnotherProcess(a, disk.file("w/b.jpg"));
-    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 2; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 2; }, 2000));
     EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.jpg"}));
 
     // A change the program announces as its own is not acted on.
     form->State.IgnoreNextFolderChange = true;
     copyByAnotherProcess(a, disk.file("w/c.jpg"));
-    EXPECT_TRUE(waitFor([&] { return !form->State.IgnoreNextFolderChange; }, 3000));
-    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 1500));
+    EXPECT_TRUE(waitFor([&] { return !form->State.IgnoreNextFolderChange; }, 2000));
+    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 450));
 
     // A change inside a sub-folder is not seen, though the list lacks c.jpg.
     copyByAnotherProcess(a, disk.file("w/sub/d.jpg"));
-    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 2500));
+    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 600));
 
     // The next change in the folder itself brings the list up to date.
     copyByAnotherProcess(a, disk.file("w/e.jpg"));
-    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 4; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 4; }, 2000));
     EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "e.jpg"}));
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
