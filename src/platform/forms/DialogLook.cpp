@@ -1,6 +1,7 @@
 #include "platform/forms/DialogLook.h"
 
 #include "platform/forms/Fonts.h"
+#include "platform/forms/PanelControls.h"
 
 namespace DialogLook {
 
@@ -26,19 +27,15 @@ void Apply(QDialog* dialog, const QString& caption, int width, int height)
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
               int pixelSize)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(UiFont(pixelSize, true));
-    label->setGeometry(bounds);
-    return label;
+    return PanelControls::Label(parent, name, text, bounds, pixelSize, true);
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QRect& bounds)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
+    // A dialog's buttons take the keyboard, unlike the main window's.
+    QPushButton* button = PanelControls::Button(parent, name, text, bounds);
     button->setFont(UiFont(12));
-    button->setGeometry(bounds);
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     return button;
 }
