@@ -182,7 +182,9 @@ std::optional<KeyBinding> CommandOfKey(int key, Qt::KeyboardModifiers modifiers,
     for (const KeyLine& line : keyLines) {
         if (line.key != key || !modifiersMatch(line.mods, shift, ctrl)) continue;
         if (line.direction != 0 && line.direction != direction) continue;
-        return KeyBinding{line.id, {CommandOrigin::Key, shift, false}, NoPhotoKeyLines(key)};
+        // Ctrl+B opens the favourites: B's hint belongs to the zoom and is not shown.
+        const QStringList noPhotoLines = line.id == N56 ? QStringList{} : NoPhotoKeyLines(key);
+        return KeyBinding{line.id, {CommandOrigin::Key, shift, false}, noPhotoLines};
     }
     return std::nullopt;
 }

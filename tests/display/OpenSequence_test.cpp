@@ -1,0 +1,354 @@
+// Opening a list entry without a window: a recording view stands in for the
+// information panel and the picture.
+#include "display/OpenSequence.h"
+
+#include "app/ViewerState.h"
+#include "display/JpegCodec.h"
+#include "display/PhotoInfo.h"
+#include "fileops/TrashFixture.h"
+#include "folders/PhotoList.h"
+#include "kvo/KvoFile.h"
+#include "platform/TextFile.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Records the calls in order; at Render, what the window would render with.
+class RecordingOpenView : public PhotoOpenView {
+public:
+    explicit RecordingOpenView(const ViewerState& state) : state_(state) {}
+
+    void ShowLoading(const QString& name) override { log << "loading " + name; }
+    void ClearHistogram() override { log << "histogram"; }
+    void ShowInfo(const PhotoInfo& info) override
+    {
+        log << "info";
+        lastInfo = info;
+    }
+    void ShowReadError(const QString& name, bool withMessage) override
+    {
+        log << QStringLiteral("error %1 %2").arg(name).arg(withMessage ? "message" : "quiet");
+    }
+    void Render() override
+    {
+        log << "render";
+        renderedZoomed = state_.ZoomActive;
+        renderedPhoto = state_.DisplayedPhoto;
+        renderedRotation = state_.PhotoRotation;
+    }
+    void OpenPhotoByPath(const QString& path) override { log << "open " + path; }
+
+    QStringList log;
+    PhotoInfo lastInfo;
+    bool renderedZoomed = false;
+    QString renderedPhoto;
+    int renderedRotation = -1;
+
+private:
+    const ViewerState& state_;
+};
+
+class OpenSequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { s.CurrentFolder = photos.path(); }
+
+    QString WriteJpeg(const QString& name, int w, int h, const TempFolder& where)
+    {
+        Dib picture(w, h);
+        picture.Fill(120, 140, 160);
+        const QString path = where.file(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(JpegCodec::EncodeToFile(path, picture, 90));
+        return path;
+    }
+    QString WriteJpeg(const QString& name, int w, int h) { return WriteJpeg(name, w, h, photos); }
+
+    void WriteKvo(const QString& name, const KvoState& stored, const TempFolder& where)
+    {
+        ASSERT_TRUE(TextFile::WriteLines(where.file(name), KvoLines(stored)));
+    }
+    void WriteKvo(const QString& name, const KvoState& stored) { WriteKvo(name, stored, photos); }
+
+    // Lists the folder and opens the entry of that name as the current photo.
+    OpenOutcome Open(const QString& name)
+    {
+        BuildPhotoList(s);
+        const int index = Entry(name);
+        EXPECT_NE(index, 0) << "not listed: " << name.toStdString();
+        if (index == 0) return OpenOutcome::ReadError;
+        s.CurrentPhoto = index;
+        return OpenListedPhoto(s, info, index, view);
+    }
+
+    int Entry(const QString& name) const
+    {
+        for (int i = 1; i <= s.PhotoCount; ++i)
+            if (s.PhotoList[size_t(i)].Name == name) return i;
+        return 0;
+    }
+
+    TempFolder photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ViewerState> owned = std::make_unique<ViewerState>();
+    ViewerState& s = *owned;
+    PhotoInfo info;
+    RecordingOpenView view{s};
+};
+
+TEST_F(OpenSequenceTest, AGoodPhotoIsShownAfterItsPanel)
+{
+    WriteJpeg("a.jpg", 64, 48);
+    WriteJpeg("b.jpg", 40, 30);
+    BuildPhotoList(s);
+    const int index = Entry("b.jpg");
+    ASSERT_EQ(index, 2);
+    // Left-overs of the photo shown before, and an old read-error mark.
+    s.PhotoList[size_t(index)].UnreadableMark = true;
+    s.ZoomActive = true;
+    s.PhotoBrightness = 40;
+    s.PhotoEdited = true;
+    s.PhotoFolderNo = 2;
+    s.CurrentPhoto = index;
+
+    EXPECT_EQ(OpenListedPhoto(s, info, index, view), OpenOutcome::Shown);
+    EXPECT_EQ(view.log, (QStringList{"loading b.jpg", "histogram", "info", "render"}));
+    EXPECT_FALSE(view.renderedZoomed);
+    EXPECT_EQ(view.renderedPhoto, "b.jpg");
+    EXPECT_EQ(s.DisplayedPhoto, "b.jpg");
+    EXPECT_EQ(s.DisplayedFolder, photos.path());
+    EXPECT_EQ(s.DisplayedFolderNo, 2);
+    EXPECT_EQ(s.DisplayedIndex, 2);
+    EXPECT_EQ(s.ImageWidth, 40);
+    EXPECT_EQ(s.ImageHeight, 30);
+    EXPECT_EQ(s.SourceImage.Width(), 40);
+    EXPECT_FALSE(s.PhotoList[size_t(index)].UnreadableMark);
+    EXPECT_EQ(s.PhotoBrightness, 0);
+    EXPECT_FALSE(s.PhotoEdited);
+    EXPECT_FALSE(info.Unreadable);
+    EXPECT_FALSE(info.FileSizeLbl.isEmpty());  // the panel was read for this photo
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(OpenSequenceTest, TheThumbnailsRotationTurnsThePhoto)
+{
+    WriteJpeg("a.jpg", 40, 30);
+    const struct {
+        uint8_t rotation;
+        int width, height;
+    } cases[] = {{0, 40, 30}, {1, 30, 40}, {2, 40, 30}, {255, 30, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.rotation));
+        BuildPhotoList(s);
+        s.PhotoList[1].ThumbRotation = c.rotation;
+        s.CurrentPhoto = 1;
+        view.log.clear();
+        EXPECT_EQ(OpenListedPhoto(s, info, 1, view), OpenOutcome::Shown);
+        EXPECT_EQ(s.PhotoRotation, c.rotation);
+        EXPECT_EQ(view.renderedRotation, c.rotation);
+        EXPECT_EQ(s.ImageWidth, c.width);
+        EXPECT_EQ(s.ImageHeight, c.height);
+    }
+}
+
+TEST_F(OpenSequenceTest, ACorruptPhotoIsMarkedAndNotRendered)
+{
+    WriteJpeg("a.jpg", 40, 30);
+    photos.write("bad.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a picture", 29));
+    s.PhotoBrightness = 25;
+    EXPECT_EQ(Open("bad.jpg"), OpenOutcome::ReadError);
+
+    EXPECT_EQ(view.log.first(), "loading bad.jpg");
+    EXPECT_EQ(view.log.last(), "error bad.jpg message");
+    EXPECT_FALSE(view.log.contains("render"));
+    const int index = Entry("bad.jpg");
+    EXPECT_TRUE(s.PhotoList[size_t(index)].UnreadableMark);
+    EXPECT_FALSE(s.PhotoList[size_t(Entry("a.jpg"))].UnreadableMark);
+    // The entry stays the displayed one, with neutral edits.
+    EXPECT_EQ(s.DisplayedPhoto, "bad.jpg");
+    EXPECT_EQ(s.DisplayedIndex, index);
+    EXPECT_EQ(s.PhotoBrightness, 0);
+}
+
+TEST_F(OpenSequenceTest, APhotoThatVanishedBeforeOpeningIsAReadError)
+{
+    WriteJpeg("a.jpg", 40, 30);
+    BuildPhotoList(s);
+    ASSERT_TRUE(QFile::remove(photos.file("a.jpg")));
+    s.CurrentPhoto = 1;
+    EXPECT_EQ(OpenListedPhoto(s, info, 1, view), OpenOutcome::ReadError);
+    EXPECT_EQ(view.log.last(), "error a.jpg message");
+    EXPECT_FALSE(view.log.contains("render"));
+    EXPECT_TRUE(s.PhotoList[1].UnreadableMark);
+}
+
+TEST_F(OpenSequenceTest, AKvoCompanionShowsItsPhotoWithTheStoredEdits)
+{
+    WriteJpeg("photo.jpg", 40, 30);
+    KvoState stored;
+    stored.Comment = QStringLiteral("港の朝");
+    stored.Rotation = 1;
+    stored.Brightness = 20;
+    stored.Contrast = 300;
+    stored.Sharpness = -1;
+    stored.Effect = 2;
+    stored.FixedComment = 3;
+    WriteKvo("photo_jpg.kvo", stored);
+
+    BuildPhotoList(s);
+    ASSERT_EQ(s.PhotoCount, 1);  // the companion stands for its photo
+    EXPECT_EQ(Open("photo_jpg.kvo"), OpenOutcome::Shown);
+    EXPECT_EQ(view.log, (QStringList{"loading photo_jpg.kvo", "histogram", "info", "render"}));
+    EXPECT_EQ(s.DisplayedPhoto, "photo_jpg.kvo");
+    EXPECT_EQ(view.renderedRotation, 1);
+    EXPECT_FALSE(view.renderedZoomed);
+    EXPECT_EQ(s.SourceImage.Width(), 40);  // the photo itself was decoded
+    EXPECT_EQ(s.ImageWidth, 30);
+    EXPECT_EQ(s.ImageHeight, 40);
+    EXPECT_EQ(s.PhotoComment, QStringLiteral("港の朝"));
+    EXPECT_EQ(s.PhotoBrightness, 20);
+    EXPECT_EQ(s.PhotoContrast, 300);
+    EXPECT_EQ(s.PhotoSharpness, -1);
+    EXPECT_EQ(s.PhotoEffect, 2);
+    EXPECT_EQ(s.PhotoFixedComment, 3);
+    EXPECT_FALSE(s.PhotoEdited);
+}
+
+// The window renders zoomed when the Kvo file says so: the zoom must be on
+// when Render is asked for, not switched off by the open afterwards.
+TEST_F(OpenSequenceTest, AKvoFileWithZoomOnIsRenderedZoomed)
+{
+    WriteJpeg("wide.jpg", 400, 300);
+    KvoState stored;
+    stored.ZoomActive = true;
+    stored.ZoomRatio = 1.0;  // the photo as wide as the view: 200 % for 400 pixels in 800
+    stored.ZoomFocusX = 100;
+    stored.ZoomFocusY = 50;
+    WriteKvo("wide_jpg.kvo", stored);
+    s.ViewWidth = 800;
+
+    EXPECT_EQ(Open("wide_jpg.kvo"), OpenOutcome::Shown);
+    EXPECT_EQ(view.log.last(), "render");
+    EXPECT_TRUE(view.renderedZoomed);
+    EXPECT_TRUE(s.ZoomActive);
+    EXPECT_EQ(s.ZoomPercent, 200);
+    EXPECT_EQ(s.ZoomFocusX, 100);
+    EXPECT_EQ(s.ZoomFocusY, 50);
+}
+
+TEST_F(OpenSequenceTest, AKvoFileWhosePhotoMovedIsMovedBesideThePickedPhoto)
+{
+    TempFolder elsewhere;
+    const QString picked = WriteJpeg("found.jpg", 40, 30, elsewhere);
+    KvoState stored;
+    stored.Brightness = 12;
+    WriteKvo("lost_jpg.kvo", stored);
+    WriteJpeg("other.jpg", 40, 30);
+    dialogs.answers = {1};
+    dialogs.paths = {picked};
+
+    EXPECT_EQ(Open("lost_jpg.kvo"), OpenOutcome::Relocated);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].contains("lost.jpg"));
+    const QString moved = elsewhere.file("found_jpg.kvo");
+    EXPECT_EQ(view.log.last(), "open " + moved);
+    EXPECT_FALSE(view.log.contains("render"));
+    EXPECT_TRUE(QFileInfo(moved).isFile());
+    EXPECT_FALSE(QFileInfo::exists(photos.file("lost_jpg.kvo")));
+    KvoState read;
+    ASSERT_TRUE(ReadKvoFile(moved, read));
+    EXPECT_EQ(read.Brightness, 12);
+    EXPECT_TRUE(s.IgnoreNextFolderChange);
+}
+
+TEST_F(OpenSequenceTest, AKvoFileWhosePhotoMovedStaysWhenNoPhotoIsPicked)
+{
+    WriteKvo("lost_jpg.kvo", KvoState{});
+    dialogs.answers = {1};  // look for it, then cancel the file dialog
+    EXPECT_EQ(Open("lost_jpg.kvo"), OpenOutcome::ReadError);
+    EXPECT_EQ(view.log.last(), "error lost_jpg.kvo quiet");
+    EXPECT_TRUE(QFileInfo(photos.file("lost_jpg.kvo")).isFile());
+    EXPECT_TRUE(s.PhotoList[size_t(Entry("lost_jpg.kvo"))].UnreadableMark);
+}
+
+TEST_F(OpenSequenceTest, AKvoFileWhosePhotoIsGoneGoesToTheTrashWhenAsked)
+{
+    TrashFixture trash;  // the trash below the test's own temporary folder
+    QDir().mkpath(trash.file("photos"));
+    s.CurrentFolder = trash.file("photos");
+    WriteJpeg("photos/a.jpg", 40, 30, trash);
+    WriteKvo("photos/orphan_jpg.kvo", KvoState{}, trash);
+    dialogs.answers = {2, 1};  // do not look for the photo; yes, to the trash
+
+    BuildPhotoList(s);
+    ASSERT_EQ(s.PhotoCount, 2);
+    s.CurrentPhoto = Entry("orphan_jpg.kvo");
+    ASSERT_EQ(s.CurrentPhoto, 2);
+    s.PhotoFolderNo = 1;
+    EXPECT_EQ(OpenListedPhoto(s, info, 2, view), OpenOutcome::Recycled);
+
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(dialogs.shown[1].contains("orphan_jpg.kvo"));
+    EXPECT_FALSE(QFileInfo::exists(trash.file("photos/orphan_jpg.kvo")));
+    EXPECT_TRUE(QFileInfo(trash.file("data/Trash/files/orphan_jpg.kvo")).isFile());
+    EXPECT_TRUE(trash.workFolderEntries().isEmpty());
+    // The list was rebuilt and the photo now at the position is shown.
+    ASSERT_EQ(s.PhotoCount, 1);
+    EXPECT_EQ(s.PhotoList[1].Name, "a.jpg");
+    EXPECT_EQ(s.CurrentPhoto, 1);
+    EXPECT_EQ(s.FolderPositions[1], 1);
+    EXPECT_EQ(s.DisplayedPhoto, "a.jpg");
+    EXPECT_EQ(view.log.last(), "render");
+    EXPECT_TRUE(s.IgnoreNextFolderChange);
+}
+
+TEST_F(OpenSequenceTest, AKvoFileKeptWhenTheTrashIsRefused)
+{
+    WriteKvo("orphan_jpg.kvo", KvoState{});
+    dialogs.answers = {2, 2};
+    EXPECT_EQ(Open("orphan_jpg.kvo"), OpenOutcome::ReadError);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(QFileInfo(photos.file("orphan_jpg.kvo")).isFile());
+    EXPECT_EQ(view.log.last(), "error orphan_jpg.kvo quiet");
+}
+
+// In panorama mode or a slideshow nothing is asked: the entry is only marked.
+TEST_F(OpenSequenceTest, AKvoFileWhosePhotoIsGoneAsksNothingInPanoramaOrSlideshow)
+{
+    WriteKvo("orphan_jpg.kvo", KvoState{});
+    for (int panorama : {1, 0}) {
+        s.PanoramaMode = panorama;
+        s.SlideshowRunning = panorama == 0;
+        view.log.clear();
+        EXPECT_EQ(Open("orphan_jpg.kvo"), OpenOutcome::ReadError);
+        EXPECT_EQ(view.log.last(), "error orphan_jpg.kvo quiet");
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(photos.file("orphan_jpg.kvo")).isFile());
+}
+
+TEST_F(OpenSequenceTest, NoPanelIsReadInPanoramaOrSlideshow)
+{
+    WriteJpeg("a.jpg", 40, 30);
+    info.FileSizeLbl = "[left over]";
+    for (int mode : {1, 3}) {
+        s.PanoramaMode = mode;
+        view.log.clear();
+        EXPECT_EQ(Open("a.jpg"), OpenOutcome::Shown);
+        EXPECT_EQ(view.log, (QStringList{"loading a.jpg", "histogram", "render"})) << mode;
+        EXPECT_TRUE(info.FileSizeLbl.isEmpty());  // no other photo's panel is kept
+    }
+    s.PanoramaMode = 0;
+    s.SlideshowRunning = true;
+    view.log.clear();
+    EXPECT_EQ(Open("a.jpg"), OpenOutcome::Shown);
+    EXPECT_FALSE(view.log.contains("info"));
+    EXPECT_EQ(view.log.last(), "render");
+}
+
+}  // namespace
