@@ -177,3 +177,18 @@ TEST_F(OpenPhotoTest, ModeCommandsRerenderTheDisplayedPhoto)
     EXPECT_EQ(saved[33], "1");  // quality mode
     EXPECT_EQ(saved[51], "2");  // effect
 }
+
+TEST_F(OpenPhotoTest, AKvoFileWithZoomOpensZoomedAtItsRatio)
+{
+    WriteJpeg("z.jpg", 1600, 1200, 120);
+    KvoState edits;
+    edits.ZoomActive = true;
+    edits.ZoomRatio = 2.0;  // the zoomed photo twice the view's width
+    ASSERT_TRUE(TextFile::WriteLines(photos.file("z_JPG.kvo"), KvoLines(edits)));
+    Open("z_JPG.kvo");
+    EXPECT_TRUE(form->State.ZoomActive);
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【ズームモード】"));
+    // 800-pixel view: the 1600-pixel photo shown 1600 wide is 100 %.
+    EXPECT_EQ(form->State.ZoomPercent, 100);
+    EXPECT_EQ(Control<QLabel>(*form, "RitsuLbl")->text(), QStringLiteral("100%"));
+}
