@@ -86,6 +86,7 @@ struct KeyLine {
     Mods mods;
     int direction;  // 0 any, else the StripDirection the line needs
     CommandId id;
+    bool keyHint = true;  // without a photo the key's explanation is shown instead
 };
 
 const KeyLine keyLines[] = {
@@ -117,7 +118,7 @@ const KeyLine keyLines[] = {
     {Qt::Key_2, Mods::Any, 0, N8},
     {Qt::Key_V, Mods::Any, 0, N12},
     {Qt::Key_B, Mods::NoCtrl, 0, N10},
-    {Qt::Key_B, Mods::Ctrl, 0, N56},
+    {Qt::Key_B, Mods::Ctrl, 0, N56, false},  // the favourites need no photo: B's hint is the zoom's
     {Qt::Key_N, Mods::Any, 0, N13},
     {Qt::Key_Delete, Mods::Any, 0, DeleteMenu},
     {Qt::Key_F1, Mods::Any, 0, KeybordMenu},
@@ -182,9 +183,8 @@ std::optional<KeyBinding> CommandOfKey(int key, Qt::KeyboardModifiers modifiers,
     for (const KeyLine& line : keyLines) {
         if (line.key != key || !modifiersMatch(line.mods, shift, ctrl)) continue;
         if (line.direction != 0 && line.direction != direction) continue;
-        // Ctrl+B opens the favourites: B's hint belongs to the zoom and is not shown.
-        const QStringList noPhotoLines = line.id == N56 ? QStringList{} : NoPhotoKeyLines(key);
-        return KeyBinding{line.id, {CommandOrigin::Key, shift, false}, noPhotoLines};
+        return KeyBinding{line.id, {CommandOrigin::Key, shift, false},
+                          line.keyHint ? NoPhotoKeyLines(key) : QStringList{}};
     }
     return std::nullopt;
 }

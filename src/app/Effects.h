@@ -18,7 +18,6 @@ struct Effects {
     // Sharpen the picture on view without rendering again. Never set
     // together with Render: a render already sharpens.
     bool SharpenOnly = false;
-    bool DrawHistogram = false;     // chart the picture on view now
     bool RedrawComments = false;
     bool Repaint = false;
 

@@ -19,7 +19,6 @@ struct ZoomView {
     bool DragMoved = false;               // the picture moved since the drag began
     int DragScreenX = 0, DragScreenY = 0; // last screen position of the drag
     int ViewMouseX = 0, ViewMouseY = 0;   // last mouse position over the view
-    bool ShiftAtMouseDown = false;        // Shift held at the last press on the view or a zoom button
 };
 
 // Where a command came from: its explanation without a photo differs.

@@ -213,7 +213,6 @@ void FolderNavigator::ExpandTreeNode(const QString& path, FolderNode* node)
     {
         const TreeWork work(s_.CommandsEnabled, view_, !isFolder(path));
         ExpandFolderNode(node, path, {s_.CurrentFolder, s_.UnzipAvailable});
-        node->Expanded = true;
         view_.MirrorChildren(node);
     }
     TreeExpandGuard = false;

@@ -13,10 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,20 +90,6 @@ protected:
         form->State.StartupDone = true;  // no first activation in the middle of a test
         form->show();
         QApplication::processEvents();
-    }
-
-    // Runs the event loop until the condition holds or the time is up.
-    static bool waitFor(const std::function<bool()>& condition, int milliseconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (condition()) return true;
-            QThread::msleep(20);
-        }
-        QApplication::processEvents();
-        return condition();
     }
 
     static void copyByAnotherProcess(const QString& from, const QString& to)
@@ -361,22 +345,22 @@ TEST_F(MainFoldersTest, TheWatcherFollowsOtherProgramsButNotItsOwnChangesOrSubFo
 
     // Another program copies a photo in: listed about a second later.
     copyByAnotherProcess(a, disk.file("w/b.jpg"));
-    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 2; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return form->State.PhotoCount == 2; }, 2000));
     EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.jpg"}));
 
     // A change the program announces as its own is not acted on.
     form->State.IgnoreNextFolderChange = true;
     copyByAnotherProcess(a, disk.file("w/c.jpg"));
-    EXPECT_TRUE(waitFor([&] { return !form->State.IgnoreNextFolderChange; }, 2000));
-    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 450));
+    EXPECT_TRUE(WaitUntil([&] { return !form->State.IgnoreNextFolderChange; }, 2000));
+    EXPECT_FALSE(WaitUntil([&] { return form->State.PhotoCount != 2; }, 450));
 
     // A change inside a sub-folder is not seen, though the list lacks c.jpg.
     copyByAnotherProcess(a, disk.file("w/sub/d.jpg"));
-    EXPECT_FALSE(waitFor([&] { return form->State.PhotoCount != 2; }, 600));
+    EXPECT_FALSE(WaitUntil([&] { return form->State.PhotoCount != 2; }, 600));
 
     // The next change in the folder itself brings the list up to date.
     copyByAnotherProcess(a, disk.file("w/e.jpg"));
-    EXPECT_TRUE(waitFor([&] { return form->State.PhotoCount == 4; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return form->State.PhotoCount == 4; }, 2000));
     EXPECT_EQ(listed(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "e.jpg"}));
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }

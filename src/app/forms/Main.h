@@ -88,6 +88,7 @@ private:
     // MainCommands.cpp: what each command does.
     void RegisterCommands();
     void On(CommandId id, std::function<void(const Invocation&)> handler);
+    void Carry(CommandId id, const Invocation& how, const GateResult& gate);
     void OnPhotoStep(bool next, const Invocation& how);
     void WithCursorOnSelection(const std::function<void()>& work);
     void OpenCell(int cell);

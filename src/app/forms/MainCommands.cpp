@@ -1,5 +1,6 @@
 // What each command of the map does in the main window, the gate every
 // command passes, and the one place where a command's effects are carried out.
+#include "app/MenuChoices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
 #include "display/AdjustCommands.h"
@@ -42,15 +43,6 @@ const HelpText helpTexts[] = {
     {CommandId::HosokuMenu, "◎より楽しく使うための補足説明", "Kvodat/Hosoku.txt"},
 };
 
-const std::pair<CommandId, int> sharpnessItems[] = {
-    {CommandId::SPKanariMenu, 4}, {CommandId::SPDaibuMenu, 6}, {CommandId::SPTsuyomeMenu, 8},
-    {CommandId::SPYayaMenu, 10}, {CommandId::SPChuuMenu, 12}, {CommandId::SPYowameMenu, 16},
-    {CommandId::SPNashiMenu, 0}};
-const CommandId effectItems[] = {CommandId::GNormalMenu, CommandId::GChromaMenu, CommandId::GSepiaMenu,
-                                 CommandId::GWhiteBlackMenu};
-const std::pair<CommandId, int> sizeItems[] = {{CommandId::Size480Menu, 1}, {CommandId::Size640Menu, 2},
-                                               {CommandId::Size800Menu, 3}, {CommandId::Size1024Menu, 8}};
-
 }  // namespace
 
 void TMainForm::On(CommandId id, std::function<void(const Invocation&)> handler)
@@ -68,7 +60,7 @@ void TMainForm::RegisterCommands()
     On(HomePageMenu, [this](const Invocation&) { OpenLocalPage(QStringLiteral("Homepage.html")); });
     On(HelpHomepageMenu, [this](const Invocation&) { OpenLocalPage(QStringLiteral("Homepage.html")); });
     On(VerMnu, [](const Invocation&) { ShowMessageLines({QStringLiteral("「Kuvolia」ver1.00")}); });
-    for (const auto& [id, mode] : sizeItems) On(id, [this, mode](const Invocation&) { SizeMenuClick(mode); });
+    for (const auto& [id, mode] : MenuChoices::Size) On(id, [this, mode](const Invocation&) { SizeMenuClick(mode); });
     On(SizeNiniMenu, [this](const Invocation&) { SizeNiniCommand(); });
 
     On(FNameMenu, apply(FNameMenuClick));
@@ -78,18 +70,18 @@ void TMainForm::RegisterCommands()
     On(NarabiRightMenu, apply(NarabiRightMenuClick));
     On(NarabikaeLbl, apply(NarabikaeLblClick));
 
-    On(KougashitsuMenu, [this](const Invocation&) { Apply(SetQualityMode(State, 0)); });
-    On(KousokuMenu, [this](const Invocation&) { Apply(SetQualityMode(State, 1)); });
+    for (const auto& [id, mode] : MenuChoices::Quality)
+        On(id, [this, mode](const Invocation&) { Apply(SetQualityMode(State, mode)); });
     On(GashitsuModeLbl, [this](const Invocation&) { Apply(ToggleQualityMode(State, false)); });
     On(N9, [this](const Invocation& how) {
         if (how.Origin != CommandOrigin::Key) return Apply(ToggleWideMode(State));
         WithCursorOnSelection([this] { Apply(ToggleWideMode(State)); });
         ThumbPnl->ClearHighlight();
     });
-    for (int effect = 0; effect < 4; ++effect)
-        On(effectItems[effect], [this, effect](const Invocation&) { Apply(ChangeGlobalEffect(State, effect)); });
+    for (const auto& [id, effect] : MenuChoices::Effect)
+        On(id, [this, effect](const Invocation&) { Apply(ChangeGlobalEffect(State, effect)); });
     On(KoukaLbl, [this](const Invocation&) { Apply(CycleGlobalEffect(State, false)); });
-    for (const auto& [id, level] : sharpnessItems)
+    for (const auto& [id, level] : MenuChoices::Sharpness)
         On(id, [this, level](const Invocation&) { Apply(ChangeGlobalSharpness(State, level)); });
     On(SharpLbl, [this](const Invocation&) { Apply(CycleGlobalSharpness(State, false)); });
     On(HistgramAutoMenu, [this](const Invocation&) { HistogramAutoCommand(); });
@@ -138,12 +130,7 @@ void TMainForm::RegisterCommands()
 
 void TMainForm::Run(CommandId id, const Invocation& how)
 {
-    const GateResult gate = CheckCommandGate(State, SpecOf(id), how);
-    if (gate.Outcome == GateOutcome::Run) {
-        if (const auto it = commands_.constFind(int(id)); it != commands_.cend()) (*it)(how);
-    } else if (gate.Outcome == GateOutcome::Explain) {
-        ShowMessageLines(gate.Lines);
-    }
+    Carry(id, how, CheckCommandGate(State, SpecOf(id), how));
     // A radio item that was refused or changed nothing shows the mode as it is.
     if (how.Origin == CommandOrigin::Menu) SyncMenuChecks();
 }
@@ -152,10 +139,15 @@ void TMainForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const std::optional<KeyBinding> binding = CommandOfKey(key, modifiers, State.StripDirection);
     if (!binding) return;
-    const GateResult gate = CheckCommandGate(State, SpecOf(binding->Id), binding->How, binding->NoPhotoLines, key);
+    Carry(binding->Id, binding->How,
+          CheckCommandGate(State, SpecOf(binding->Id), binding->How, binding->NoPhotoLines, key));
+}
+
+void TMainForm::Carry(CommandId id, const Invocation& how, const GateResult& gate)
+{
     switch (gate.Outcome) {
     case GateOutcome::Run:
-        if (const auto it = commands_.constFind(int(binding->Id)); it != commands_.cend()) (*it)(binding->How);
+        if (const auto it = commands_.constFind(int(id)); it != commands_.cend()) (*it)(how);
         break;
     case GateOutcome::Explain: ShowMessageLines(gate.Lines); break;
     default: break;  // the slideshow's own answers come with the slideshow
@@ -184,7 +176,6 @@ void TMainForm::Apply(const Effects& e)
         ApplySharpnessToView(State, Display, ViewImg->Picture());
         ViewImg->update();
     }
-    if (e.DrawHistogram) DrawHistogramNow();
     if (e.Repaint) repaint();
 }
 

@@ -1,5 +1,6 @@
 // The menu bar and the view's pop-up menu: every item, caption, separator
 // and radio group, named as in the window's design.
+#include "app/MenuChoices.h"
 #include "app/forms/Main.h"
 
 #include <QActionGroup>
@@ -225,42 +226,20 @@ void TMainForm::BuildMenus()
 void TMainForm::SyncMenuChecks()
 {
     // The radio groups show the modes as they are, whatever changed them.
-    auto check = [this](const char* name) { MenuItem(QLatin1String(name))->setChecked(true); };
-    switch (State.WindowSizeMode) {
-    case 1: check("Size480Menu"); break;
-    case 2: check("Size640Menu"); break;
-    case 3: check("Size800Menu"); break;
-    case 8: check("Size1024Menu"); break;
-    default: check("SizeNiniMenu"); break;
-    }
-    static const char* const panoramas[] = {"NoPanoramicMenu", "PanoramicMenu", "PanoramicRLMenu", "Panoramic4Menu"};
-    check(panoramas[State.PanoramaMode >= 0 && State.PanoramaMode <= 3 ? State.PanoramaMode : 0]);
-    check(State.SortOrder == 2 ? "TimeMenu" : State.SortOrder == 3 ? "ExifMenu" : "FNameMenu");
-    check(State.StripDirection == -1 ? "NarabiRightMenu" : "NarabiLeftMenu");
-    check(State.QualityMode == 1 ? "KousokuMenu" : "KougashitsuMenu");
-    check(State.HistogramAuto == 1 ? "HistgramAutoMenu" : "HistgramHandMenu");
-    switch (State.GlobalSharpness) {
-    case 4: check("SPKanariMenu"); break;
-    case 6: check("SPDaibuMenu"); break;
-    case 8: check("SPTsuyomeMenu"); break;
-    case 10: check("SPYayaMenu"); break;
-    case 12: check("SPChuuMenu"); break;
-    case 16: check("SPYowameMenu"); break;
-    default: check("SPNashiMenu"); break;
-    }
-    switch (State.GlobalEffect) {
-    case 1: check("GChromaMenu"); break;
-    case 2: check("GSepiaMenu"); break;
-    case 3: check("GWhiteBlackMenu"); break;
-    default: check("GNormalMenu"); break;
-    }
-    check(State.CommentDisplay == 1 ? "CommentOkMenu" : "CommentNoneMenu");
-    switch (State.CommentPosition) {
-    case 2: check("CommentUeMenu"); break;
-    case 3: check("CommentHidariMenu"); break;
-    case 4: check("CommentMigiMenu"); break;
-    default: check("CommentShitaMenu"); break;
-    }
+    using namespace MenuChoices;
+    auto check = [this](std::span<const MenuChoice> group, int value, CommandId fallback) {
+        MenuItem(QLatin1String(SpecOf(ItemFor(group, value, fallback)).Name))->setChecked(true);
+    };
+    check(Size, State.WindowSizeMode, SizeNiniMenu);
+    check(Panorama, State.PanoramaMode, NoPanoramicMenu);
+    check(SortOrder, State.SortOrder, FNameMenu);
+    check(Direction, State.StripDirection, NarabiLeftMenu);
+    check(Quality, State.QualityMode, KougashitsuMenu);
+    check(Histogram, State.HistogramAuto, HistgramHandMenu);
+    check(Sharpness, State.GlobalSharpness, SPNashiMenu);
+    check(Effect, State.GlobalEffect, GNormalMenu);
+    check(CommentShown, State.CommentDisplay, CommentNoneMenu);
+    check(CommentPosition, State.CommentPosition, CommentShitaMenu);
 }
 
 void TMainForm::SetMenuCaptions()

@@ -44,7 +44,6 @@ void TPhotoView::Pressed(QMouseEvent* event)
 {
     zoom_.ViewMouseX = int(event->position().x());
     zoom_.ViewMouseY = int(event->position().y());
-    zoom_.ShiftAtMouseDown = event->modifiers() & Qt::ShiftModifier;
     if (event->button() != Qt::LeftButton || !s_.CommandsEnabled) return;
     emit focusBack();
     if (s_.ZoomActive) {

@@ -2,6 +2,7 @@
 
 #include "folders/FolderLabel.h"
 #include "folders/PhotoList.h"
+#include "folders/SortCommands.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/LeftPress.h"
 #include "platform/forms/PanelControls.h"
@@ -220,10 +221,9 @@ QRect TFolderPanel::TreeArea() const { return SubFolderPnl->geometry(); }
 
 void TFolderPanel::RefreshSortIndicator()
 {
-    const bool left = s_.StripDirection != -1;
-    NarabikaeLbl->setText(left ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ"));
-    // The full-width letters differ in width; the offsets keep them aligned.
-    NarabikaeLbl->move(FolderLblPnl->width() - (left ? 13 : 14), 0);
+    const SortMenuView view = SortMenuViewFor(s_, FolderLblPnl->width());
+    NarabikaeLbl->setText(view.narabikaeText);
+    NarabikaeLbl->move(view.narabikaeLeft, 0);
 }
 
 void TFolderPanel::CheckFolderRadio(int n)
@@ -289,7 +289,6 @@ void TFolderPanel::MirrorChildren(FolderNode* node)
     qDeleteAll(item->takeChildren());
     for (const auto& child : node->Children) item->addChild(makeItem(child.get()));
     applyExpanded(item);
-    item->setExpanded(true);
 }
 
 void TFolderPanel::CollapseNode(FolderNode* node)
