@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build samples run test bench clean
+.PHONY: deps configure build samples run test bench install clean
 
 deps:
 	./scripts/install-deps.sh
@@ -31,6 +31,11 @@ test: build
 
 bench: build
 	./bench/run.sh $(BUILD)
+
+# The program, its data, and a menu entry with its icon for the desktop.
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

@@ -5,7 +5,7 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6dbus6 libgl-dev
 libjpeg62-turbo-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev
-fonts-noto-cjk xvfb xauth x11-utils"
+qt6-translations-l10n fonts-noto-cjk xvfb xauth x11-utils"
 
 missing=""
 for p in $PACKAGES; do

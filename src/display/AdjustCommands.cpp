@@ -154,11 +154,14 @@ Effects SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram)
     return result;
 }
 
-ResetOutcome ResetAllEdits(ViewerState& state, Effects& result)
+ResetOutcome ResetAllEdits(ViewerState& state, Effects& result, const RememberRotationFn& rememberRotation)
 {
     if (!state.PhotoDisplayed()) return ResetOutcome::NoPhoto;
     if (state.PanoramaMode != 0) return ResetOutcome::Panorama;
-    state.PhotoRotation = 0;
+    if (state.PhotoRotation != 0) {
+        state.PhotoRotation = 0;
+        RememberDisplayedRotation(state, rememberRotation, result);
+    }
     state.PhotoBrightness = 0;
     state.PhotoContrast = 256;
     state.PhotoSharpness = 0;
@@ -167,6 +170,27 @@ ResetOutcome ResetAllEdits(ViewerState& state, Effects& result)
     result.Done = true;
     result.Render = Rerender::View;  // a fitted render also ends zoom mode
     return ResetOutcome::Done;
+}
+
+QStringList ResetAllEditsRefusal(ResetOutcome outcome)
+{
+    QStringList lines = {QStringLiteral("このメニューは、現在表示されている写真の"),
+                         QStringLiteral("回転・明るさ・シャープネス等の編集を"),
+                         QStringLiteral("全て解除するときに使います。")};
+    if (outcome == ResetOutcome::Panorama) lines << QString::fromUtf8(PanoramaRefusalLine);
+    return lines;
+}
+
+QStringList GlobalSharpnessExplanation()
+{
+    return {QStringLiteral("「全シャープネス」の設定は、全ての写真"),
+            QStringLiteral("に適用されるシャープネス（輪郭補正）の強さです。"),
+            QStringLiteral("「なし」以外を選ぶと、写真の輪郭がくっきりと"),
+            QStringLiteral("表示されます。強くするほどくっきりしますが、"),
+            QStringLiteral("ざらつきも目立つようになります。"),
+            QStringLiteral("写真ごとに設定するときは、「編集」メニューの"),
+            QStringLiteral("「シャープネス」で個別に設定できます。"),
+            QStringLiteral("シャープネスは、高画質モードのときに有効です。")};
 }
 
 void ApplySharpnessToView(const ViewerState& state, const DisplayState& display, Dib& target)

@@ -5,6 +5,7 @@
 // refresh; the window runs the refresh after the command returns, so a
 // re-render always sees the final settings.
 
+#include "display/ZoomCommands.h"
 #include "display/Render.h"
 
 struct ViewerState;
@@ -32,8 +33,14 @@ Effects SetPhotoSharpness(ViewerState& state, int level, bool& drawHistogram);
 
 // "全ての編集を解除": rotation, brightness, contrast, sharpness and effect back
 // to neutral (the comment stays); renders again.
+// A turned photo forgets its rotation in the cache as well, so it reopens
+// upright and its thumbnail turns back.
 enum class ResetOutcome { Done, NoPhoto, Panorama };
-ResetOutcome ResetAllEdits(ViewerState& state, Effects& result);
+ResetOutcome ResetAllEdits(ViewerState& state, Effects& result, const RememberRotationFn& rememberRotation);
+QStringList ResetAllEditsRefusal(ResetOutcome outcome);
+
+// "（説明）" of the global sharpness menu.
+QStringList GlobalSharpnessExplanation();
 inline constexpr const char* PanoramaRefusalLine = "パノラマモード時には、使用できません。";
 
 // Sharpens the picture just rendered in the target, as a render would.

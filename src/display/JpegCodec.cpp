@@ -113,6 +113,7 @@ bool DecodeWith(SourceSetup setup, const void* source, Dib& out, int scaleDenom,
             setup(&d.cinfo, source);
             DecodeBody(&d.cinfo, out, scaleDenom, fastDct);
         });
+        ok = ok && !d.errors.NothingBeforeEnd();
     } catch (const std::bad_alloc&) {
         if (error) *error = QStringLiteral("Out of memory");
         out.Clear();

@@ -12,6 +12,16 @@ JpegErrorManager* ManagerOf(j_common_ptr cinfo)
     return reinterpret_cast<JpegErrorManager*>(cinfo->err);
 }
 
+// Rows whose data was all there when the input ran out. A progressive file
+// is read whole before any row comes out, and each of its rows holds what
+// the scans so far gave; a sequential file comes out row by row. Before the
+// output size is known (a cut inside the headers) nothing was decoded.
+int RowsComplete(j_decompress_ptr cinfo)
+{
+    if (cinfo->progressive_mode) return int(cinfo->output_height);
+    return int(cinfo->output_scanline);
+}
+
 }  // namespace
 
 jpeg_error_mgr* JpegErrorManager::Install()
@@ -22,6 +32,7 @@ jpeg_error_mgr* JpegErrorManager::Install()
     base_.emit_message = &JpegErrorManager::EmitMessage;
     base_.output_message = &JpegErrorManager::OutputMessage;
     message_[0] = '\0';
+    rowsBeforeEnd_ = -1;
     return &base_;
 }
 
@@ -44,7 +55,10 @@ void JpegErrorManager::EmitMessage(j_common_ptr cinfo, int level)
     if (level >= 0) return;  // trace messages
     cinfo->err->num_warnings++;
     JpegErrorManager* self = ManagerOf(cinfo);
-    if (self->failOnTruncation_ && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF && self->rowsBeforeEnd_ < 0 && cinfo->is_decompressor) {
+        self->rowsBeforeEnd_ = RowsComplete(reinterpret_cast<j_decompress_ptr>(cinfo));
+        (*cinfo->err->format_message)(cinfo, self->message_);
+    }
     // Other warnings (stray bytes before a marker and the like) are common in
     // camera files that decode well; they are tolerated silently.
 }

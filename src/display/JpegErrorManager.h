@@ -28,9 +28,17 @@ public:
         return true;
     }
 
-    // A truncated file makes libjpeg warn and pad the picture with grey;
-    // when set (the default) that warning is a fatal error instead.
-    void SetFailOnTruncation(bool fail) { failOnTruncation_ = fail; }
+    // A file that ends early makes libjpeg warn and pad what is missing
+    // with grey. A file that lacks only its end marker is whole; one cut
+    // in the middle shows the rows before the cut. Rows complete when the
+    // data ran out; -1 while it has not.
+    int RowsBeforeEnd() const { return rowsBeforeEnd_; }
+    // Not one row: the picture is unreadable (Message() says why).
+    bool NothingBeforeEnd() const { return rowsBeforeEnd_ == 0; }
+    bool EndedEarly(const jpeg_decompress_struct& cinfo) const
+    {
+        return rowsBeforeEnd_ >= 0 && rowsBeforeEnd_ < int(cinfo.output_height);
+    }
 
     QString Message() const { return QString::fromLocal8Bit(message_); }
 
@@ -45,7 +53,7 @@ private:
     jpeg_error_mgr base_{};  // first member: libjpeg hands back a pointer to it
     std::jmp_buf jump_{};
     char message_[JMSG_LENGTH_MAX] = {};
-    bool failOnTruncation_ = true;
+    int rowsBeforeEnd_ = -1;
 };
 
 // libjpeg objects with their error manager, destroyed on every path.

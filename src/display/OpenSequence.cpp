@@ -40,7 +40,7 @@ OpenOutcome missingBasePhoto(ViewerState& s, PhotoInfo& info, int index, const Q
         view.OpenPhotoByPath(moved);
         return OpenOutcome::Relocated;
     }
-    if (AskConfirm(RecycleKvoLines(name)) != 1) return readError(s, index, view, false);
+    if (AskConfirmDefaultNo(RecycleKvoLines(name)) != 1) return readError(s, index, view, false);
     s.IgnoreNextFolderChange = true;
     RecycleKvoFile(kvoPath);
     s.DisplayedPhoto.clear();
@@ -48,6 +48,7 @@ OpenOutcome missingBasePhoto(ViewerState& s, PhotoInfo& info, int index, const Q
     BuildPhotoList(s);
     s.CurrentPhoto = std::min(keep, s.PhotoCount);
     if (s.PhotoFolderNo >= 1) s.FolderPositions[s.PhotoFolderNo] = s.CurrentPhoto;
+    view.RedrawStrip();
     if (s.CurrentPhoto >= 1) OpenListedPhoto(s, info, s.CurrentPhoto, view);
     return OpenOutcome::Recycled;
 }

@@ -20,6 +20,7 @@ public:
     virtual void ShowReadError(const QString& name, bool withMessage) = 0;
     virtual void Render() = 0;                           // fitted, or zoomed as the Kvo file says
     virtual void OpenPhotoByPath(const QString& path) = 0;
+    virtual void RedrawStrip() = 0;                      // the list changed under it
 };
 
 enum class OpenOutcome { Shown, ReadError, Relocated, Recycled };

@@ -203,15 +203,9 @@ void TurnFocus(int& x, int& y, int imageWidth, int imageHeight, bool right)
     }
 }
 
-Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
-                                const RememberRotationFn& rememberRotation)
+void RememberDisplayedRotation(ViewerState& state, const RememberRotationFn& rememberRotation,
+                               Effects& result)
 {
-    if (!editAllowed(state, right ? Command::TurnRight : Command::TurnLeft, origin)) return {};
-    state.PhotoRotation = TurnedRotation(state.PhotoRotation, right);
-    if (state.ZoomActive && state.ZoomFocusX >= 0 && state.ZoomFocusY >= 0)
-        TurnFocus(state.ZoomFocusX, state.ZoomFocusY, state.ImageWidth, state.ImageHeight, right);
-
-    Effects result{.Done = true, .FocusDummy = true};
     if (state.DisplayedFolderNo > 0 && rememberRotation)
         rememberRotation(state.DisplayedFolderNo, state.DisplayedFolder, state.DisplayedPhoto,
                          state.PhotoRotation);
@@ -222,6 +216,18 @@ Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
         entry.ThumbRotation = state.PhotoRotation;
         result.RedrawStrip = state.StripDirection;
     }
+}
+
+Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
+                                const RememberRotationFn& rememberRotation)
+{
+    if (!editAllowed(state, right ? Command::TurnRight : Command::TurnLeft, origin)) return {};
+    state.PhotoRotation = TurnedRotation(state.PhotoRotation, right);
+    if (state.ZoomActive && state.ZoomFocusX >= 0 && state.ZoomFocusY >= 0)
+        TurnFocus(state.ZoomFocusX, state.ZoomFocusY, state.ImageWidth, state.ImageHeight, right);
+
+    Effects result{.Done = true, .FocusDummy = true};
+    RememberDisplayedRotation(state, rememberRotation, result);
     result.Render = state.ZoomActive ? Rerender::ZoomView : Rerender::View;
     if (IsKvoName(state.DisplayedPhoto)) state.PhotoEdited = true;
     return result;

@@ -37,6 +37,11 @@ Effects EndZoomCommand(ViewerState& state, CommandOrigin origin);
 using RememberRotationFn =
     std::function<void(int folderNo, const QString& folder, const QString& name, uint8_t rotation)>;
 
+// The displayed photo's rotation as it now is, remembered in the cache and
+// in its list entry (whose thumbnail is made again).
+void RememberDisplayedRotation(ViewerState& state, const RememberRotationFn& rememberRotation,
+                               Effects& result);
+
 // Turns the displayed photo 90 degrees right (clockwise) or left.
 Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
                                 const RememberRotationFn& rememberRotation);

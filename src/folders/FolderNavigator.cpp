@@ -1,5 +1,7 @@
 #include "folders/FolderNavigator.h"
 
+#include "thumbnails/ThumbnailPrune.h"
+
 #include "folders/FolderTreeState.h"
 #include "folders/PhotoList.h"
 #include "platform/DialogService.h"
@@ -118,10 +120,11 @@ void FolderNavigator::FolderBtnClick(int n)
     const QString chosen = DialogService::Instance().BrowseFolder(
         QStringLiteral("「写真のあるフォルダ(%1)」を設定").arg(n),
         current == s_.DesktopFolder ? QString() : current);
-    if (chosen.isEmpty() && (current.isEmpty() || AskConfirm(clearFolderLines(n)) != 1)) return;
+    if (chosen.isEmpty() && (current.isEmpty() || AskConfirmDefaultNo(clearFolderLines(n)) != 1)) return;
     const QString path = chosen.isEmpty() ? QString() : keptFolder(chosen);
     const bool wasSelected = s_.PhotoFolderNo == n;
     s_.PhotoFolderPath[n] = path;
+    if (path.isEmpty()) PruneCacheOfPhotoFolder(s_.ThumbnailFolder, n, path);  // as the question promised
     view_.SaveSettings();
     if (s_.DisplayedFolderNo == n) s_.DisplayedFolderNo = 0;
     s_.FolderLastPath[n] = path;

@@ -1,10 +1,15 @@
 #include "folders/FolderTree.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +29,25 @@ struct FolderEntry {
     bool archive;
 };
 
+std::optional<std::pair<dev_t, ino_t>> folderIdentity(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+// A link to folder itself or to a folder above it ("loop -> ." or
+// "up -> ..") would make the tree, the next-folder walk and the cache go
+// round forever: such a link is not shown.
+bool leadsBackUp(const QString& folder, const QString& link)
+{
+    const auto target = folderIdentity(link);
+    if (!target) return true;
+    for (QString p = folder; !p.isEmpty(); p = parentFolder(p))
+        if (folderIdentity(p) == target) return true;
+    return false;
+}
+
 // The visible sub-folders of folder, and its .zip files when wanted. Dot
 // folders (settings, caches) are hidden on this platform and stay out.
 std::vector<FolderEntry> listFolder(const QString& folder, bool withArchives)
@@ -34,7 +58,9 @@ std::vector<FolderEntry> listFolder(const QString& folder, bool withArchives)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isDir()) entries.push_back({info.fileName(), false});
+        if (info.isDir()) {
+            if (!info.isSymLink() || !leadsBackUp(folder, info.filePath())) entries.push_back({info.fileName(), false});
+        }
         else if (isZipName(info.fileName())) entries.push_back({info.fileName(), true});
     }
     return entries;

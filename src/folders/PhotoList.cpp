@@ -4,6 +4,7 @@
 #include "folders/DateKeys.h"
 #include "folders/ExtensionList.h"
 #include "folders/PhotoOrder.h"
+#include "platform/BusyHook.h"
 #include "platform/DialogService.h"
 
 #include <QFile>
@@ -48,21 +49,6 @@ QString archiveFileOf(const QString& path)
     }
     return {};
 }
-
-class BusyCursor {
-public:
-    explicit BusyCursor(bool show) : show_(show && PhotoListHooks().SetBusyCursor)
-    {
-        if (show_) PhotoListHooks().SetBusyCursor(true);
-    }
-    ~BusyCursor()
-    {
-        if (show_) PhotoListHooks().SetBusyCursor(false);
-    }
-
-private:
-    bool show_;
-};
 
 void clearUsedEntries(ViewerState& s)
 {
@@ -190,7 +176,7 @@ void BuildPhotoList(ViewerState& s)
     pointFolderWatcher(s);
     if (s.CurrentFolder.isEmpty()) return;
     {
-        const BusyCursor busy(!s.SlideshowRunning);
+        const BusyScope busy(!s.SlideshowRunning);
         if (isDirectory(s.CurrentFolder))
             listRealFolder(s);
         else

@@ -8,15 +8,12 @@
 #include <functional>
 
 // What the list builder asks of its neighbours. Each is optional: the folder
-// tree installs the watcher, the ZIP subsystem the archive listing, the main
-// window the busy cursor.
+// tree installs the watcher, the ZIP subsystem the archive listing.
 struct PhotoListServices {
     // Point the folder watcher at folder (empty = nothing to watch).
     std::function<void(const QString& folder)> WatchFolder;
     // The file names directly inside a folder of a ZIP archive, in archive order.
     std::function<QStringList(const QString& archiveFolder)> ListArchiveFolder;
-    // Hourglass on (true) and off (false) around the build.
-    std::function<void(bool busy)> SetBusyCursor;
 };
 PhotoListServices& PhotoListHooks();
 

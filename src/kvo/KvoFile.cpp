@@ -64,18 +64,6 @@ int InRange(int value, int low, int high, int neutral)
     return value >= low && value <= high ? value : neutral;
 }
 
-// On the Windows file system a name in another case is the same file:
-// drop such twins so the folder holds one file of that name.
-void RemoveCaseTwins(const QString& path)
-{
-    const QFileInfo target(path);
-    const QDir folder = target.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (name != target.fileName() && name.compare(target.fileName(), Qt::CaseInsensitive) == 0)
-            QFile::remove(folder.filePath(name));
-    }
-}
-
 }  // namespace
 
 QString FormatKvoReal(double value)
@@ -203,7 +191,6 @@ bool WriteKvoFile(ViewerState& v, const QString& path, const KvoSaveHooks& hooks
         ShowMessageLines(KvoSaveErrorLines());
         return false;
     }
-    RemoveCaseTwins(path);
     if (hooks.RedrawComments) hooks.RedrawComments();
     v.PhotoEdited = false;
     v.IgnoreNextFolderChange = true;

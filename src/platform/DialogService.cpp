@@ -29,6 +29,8 @@ void ShowMessageLines(const QStringList& lines) { DialogService::Instance().Show
 
 int AskConfirm(const QStringList& lines) { return DialogService::Instance().AskConfirm(lines); }
 
+int AskConfirmDefaultNo(const QStringList& lines) { return DialogService::Instance().AskConfirmDefaultNo(lines); }
+
 int AskChoice(const QStringList& lines, const QStringList& choices)
 {
     DialogService& dialogs = DialogService::Instance();

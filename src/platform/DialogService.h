@@ -14,6 +14,9 @@ public:
     virtual void ShowMessageLines(const QStringList& lines) = 0;
     // The confirmation dialog (1..8 lines): 1 = "はい", 2 = "いいえ" or closed otherwise.
     virtual int AskConfirm(const QStringList& lines) = 0;
+    // The same dialog with "いいえ" as the default button, for questions whose
+    // yes deletes or overwrites something: a stray Return answers no.
+    virtual int AskConfirmDefaultNo(const QStringList& lines) { return AskConfirm(lines); }
     // The choice dialog (1..8 lines, 1..5 buttons): the button pressed, or 0.
     virtual int AskChoice(const QStringList& lines, const QStringList& choices) = 0;
     // File and folder dialogs: the chosen path, or empty when cancelled.
@@ -34,4 +37,5 @@ public:
 // Short forms used throughout the program.
 void ShowMessageLines(const QStringList& lines);
 int AskConfirm(const QStringList& lines);
+int AskConfirmDefaultNo(const QStringList& lines);
 int AskChoice(const QStringList& lines, const QStringList& choices);

@@ -4,17 +4,30 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace ProgramFolders {
+
+bool AcceptsNewFiles(const QString& folder)
+{
+    // Permission bits do not tell: root passes them on a read-only medium,
+    // and an access-control list may refuse what they allow.
+    QTemporaryFile probe(folder + QStringLiteral("/.kuvolia-probe-XXXXXX"));
+    return probe.open();
+}
+
+QString ChooseProgramFolder(const QString& executableFolder, const QString& dataFolder)
+{
+    if (AcceptsNewFiles(executableFolder)) return QDir::cleanPath(executableFolder);
+    return QDir::cleanPath(dataFolder + QStringLiteral("/Kuvolia"));
+}
 
 QString ResolveProgramFolder()
 {
     const QString overridden = qEnvironmentVariable("KUVOLIA_PROGRAM_FOLDER");
     if (!overridden.isEmpty()) return QDir::cleanPath(QDir(overridden).absolutePath());
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (QFileInfo(executableFolder).isWritable()) return executableFolder;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(data + QStringLiteral("/Kuvolia"));
+    return ChooseProgramFolder(QCoreApplication::applicationDirPath(),
+                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 QString FindDataFile(const QString& programFolder, const QString& relativePath)

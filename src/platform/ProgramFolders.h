@@ -8,6 +8,9 @@ namespace ProgramFolders {
 // The executable's folder when it is writable (the portable layout);
 // otherwise $XDG_DATA_HOME/Kuvolia. KUVOLIA_PROGRAM_FOLDER overrides both.
 QString ResolveProgramFolder();
+// The choice itself: executableFolder when a file can be made in it.
+QString ChooseProgramFolder(const QString& executableFolder, const QString& dataFolder);
+bool AcceptsNewFiles(const QString& folder);
 
 // A read-only data file (Kvodat/*.txt, Manual/index.html, ...), found in
 // the program folder, beside the executable or in the install prefix's

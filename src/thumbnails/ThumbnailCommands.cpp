@@ -2,6 +2,7 @@
 
 #include "app/ViewerState.h"
 #include "folders/PhotoList.h"
+#include "platform/BusyHook.h"
 #include "platform/DialogService.h"
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbnailMaker.h"
@@ -34,18 +35,6 @@ QString lastComponent(const QString& folder)
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
-
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (ThumbnailHooks().SetBusyCursor) ThumbnailHooks().SetBusyCursor(true);
-    }
-    ~BusyCursor()
-    {
-        if (ThumbnailHooks().SetBusyCursor) ThumbnailHooks().SetBusyCursor(false);
-    }
-};
 
 // Deletes the cache folder of CurrentFolder, never the numbered root itself
 // nor anything a symbolic link points at.
@@ -96,7 +85,7 @@ bool RefreshFolderThumbnails(ViewerState& state)
         return false;
     }
     if (AskConfirm(ThumbnailText::RefreshFolderQuestion(state.CurrentFolder)) != 1) return false;
-    const BusyCursor busy;
+    const BusyScope busy;
     if (state.PhotoFolderNo > 0) deleteFolderCache(state);
     BuildPhotoList(state);
     if (state.PhotoFolderNo > 0) state.FolderPositions[state.PhotoFolderNo] = state.CurrentPhoto;

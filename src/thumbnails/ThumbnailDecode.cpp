@@ -132,6 +132,7 @@ ThumbJpegResult DecodeJpegForThumbnail(const QString& path, int wantedWidth, int
                 jpeg_stdio_src(&d.cinfo, file.file);
                 body = decodeBody(&d.cinfo, wantedWidth, wantedHeight, out, scaleDenom);
             });
+            ok = ok && !d.errors.NothingBeforeEnd();
         } catch (const std::bad_alloc&) {
             if (error) *error = QStringLiteral("Out of memory");
             out.Clear();

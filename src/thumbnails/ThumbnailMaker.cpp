@@ -1,4 +1,5 @@
 #include "thumbnails/ThumbnailMaker.h"
+#include "platform/BusyHook.h"
 
 #include "app/ViewerState.h"
 #include "display/Adjust.h"
@@ -34,21 +35,6 @@ constexpr int WantedWidth = 320, WantedHeight = 240;
 constexpr int64_t KeptDecodePixels = 8'000'000;
 
 int nearest(double value) { return int(value + 0.5); }
-
-class BusyCursor {
-public:
-    explicit BusyCursor(bool show) : show_(show && ThumbnailHooks().SetBusyCursor)
-    {
-        if (show_) ThumbnailHooks().SetBusyCursor(true);
-    }
-    ~BusyCursor()
-    {
-        if (show_) ThumbnailHooks().SetBusyCursor(false);
-    }
-
-private:
-    bool show_;
-};
 
 // A photo read from an archive goes through a temporary copy, deleted on
 // every way out.
@@ -173,7 +159,7 @@ bool saveToCache(const QString& cachePath, const Dib& thumbnail)
 ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail)
 {
     ThumbnailOutcome outcome;
-    const BusyCursor busy(request.ShowBusyCursor);
+    const BusyScope busy(request.ShowBusyCursor);
     PhotoFile file(request.PhotoPath);
     if (!file.Found()) {
         outcome.Unreadable = true;

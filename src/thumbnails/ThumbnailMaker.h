@@ -29,8 +29,6 @@ struct ThumbnailServices {
         ExtractArchiveMember;
     // Deletes an extraction folder (default: removed with its contents).
     std::function<void(const QString& extractionFolder)> DeleteTempTree;
-    // Hourglass on (true) and off (false) while a thumbnail is made.
-    std::function<void(bool busy)> SetBusyCursor;
     // Built-in formats the plug-ins claim (the JPEG decoder stays ours).
     PluginRouting Routing;
 };

@@ -60,6 +60,32 @@ TEST(LineDialogs, ConfirmationGivesOneOnlyForYes)
     }
 }
 
+// Return presses the default button: yes for harmless questions, no where
+// yes deletes or overwrites something. Y and N answer either way.
+TEST(LineDialogs, ReturnGivesTheDefaultAnswer)
+{
+    struct Case {
+        TKakuninForm::Default preferred;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        {TKakuninForm::Default::Yes, Qt::Key_Return, 1},
+        {TKakuninForm::Default::No, Qt::Key_Return, 2},
+        {TKakuninForm::Default::No, Qt::Key_Enter, 2},
+        {TKakuninForm::Default::No, Qt::Key_Y, 1},
+        {TKakuninForm::Default::Yes, Qt::Key_N, 2},
+    };
+    for (const Case& c : cases) {
+        TKakuninForm form({"ごみ箱へ移動しますか？"}, c.preferred);
+        form.show();
+        QApplication::processEvents();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+        Press(target, c.key);
+        EXPECT_EQ(form.result(), c.expected) << c.key << " default " << int(c.preferred);
+    }
+}
+
 TEST(LineDialogs, ChoiceShowsOnlyTheRightmostButtonsAndEscapeGivesZero)
 {
     TSelectForm form({"どちらにしますか？"}, {"上書き", "スキップ", "中止"});

@@ -8,6 +8,7 @@
 #include "folders/FolderTree.h"
 #include "folders/FolderWatcher.h"
 #include "folders/PhotoList.h"
+#include "platform/BusyHook.h"
 #include "support/Fixtures.h"
 #include "support/WindowProbe.h"
 
@@ -244,8 +245,21 @@ TEST_F(MainFoldersTest, SettingClearingAndAnotherFolderThroughTheButtons)
     EXPECT_EQ(Control<QLabel>(*form, QString("FolderLbl%1").arg(2))->text(), QStringLiteral("（未設定）"));
     EXPECT_EQ(form->State.PhotoCount, 0);
 
+    // The list rebuild shows the hourglass through the window's hook.
+    const auto windowHook = BusyCursorHook();
+    ASSERT_TRUE(windowHook);
+    QList<int> cursors;
+    BusyCursorHook() = [&](bool busy) {
+        windowHook(busy);
+        const QCursor* shown = QApplication::overrideCursor();
+        cursors << (shown ? int(shown->shape()) : -1);
+    };
     dialogs.paths = {disk.file("other")};
     Control<QPushButton>(*form, "OpenBtn")->click();
+    BusyCursorHook() = windowHook;
+    ASSERT_GE(cursors.size(), 2);
+    EXPECT_EQ(cursors.first(), int(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(form->State.PhotoFolderNo, 0);
     EXPECT_EQ(form->State.OtherFolderPath, disk.file("other"));
     EXPECT_EQ(listed(), (QStringList{"o1.jpg", "o2.jpg"}));

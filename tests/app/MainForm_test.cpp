@@ -3,7 +3,12 @@
 #include "display/forms/PhotoView.h"
 #include "folders/forms/FolderPanel.h"
 #include "thumbnails/forms/ThumbPanel.h"
+#include "display/JpegCodec.h"
+#include "folders/PhotoList.h"
+#include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
+#include "platform/forms/PanelControls.h"
+#include "support/PhotoFixtures.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
 #include "support/WindowProbe.h"
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -88,6 +94,20 @@ TEST_F(MainFormTest, WelcomeIsShownOnlyOnTheVeryFirstRun)
     dialogs.shown.clear();
     auto second = Start();
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// A program folder that takes no files (/proc refuses them even to root):
+// the welcome is followed by one message that names the settings file.
+TEST_F(MainFormTest, SettingsThatCannotBeWrittenAreReportedOnceAtStart)
+{
+    qputenv("KUVOLIA_PROGRAM_FOLDER", "/proc/kuvolia-settings-test");
+    auto form = Start();
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.shown.size() >= 2; }));
+    EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("こんにちは。"));
+    EXPECT_EQ(dialogs.shown[1][0], QStringLiteral("設定ファイルを保存できませんでした。"));
+    EXPECT_EQ(dialogs.shown[1][1], QStringLiteral("/proc/kuvolia-settings-test/Kuvolia-ini.dat"));
+    form->SaveSettings();
+    EXPECT_EQ(dialogs.shown.size(), 2);
 }
 
 TEST_F(MainFormTest, StoredModesComeBackAsCheckMarksAndLabels)
@@ -193,6 +213,11 @@ TEST_F(MainFormTest, VersionAndHelpTexts)
     EXPECT_TRUE(form->HelpForm()->isVisible());
     EXPECT_EQ(form->HelpForm()->HelpLbl->text(), QStringLiteral("◎キーボードでの操作一覧"));
     EXPECT_EQ(form->HelpForm()->HelpMem->toPlainText(), QStringLiteral("操作表\n"));
+    // The table's columns line up only in a monospaced font: a half-width
+    // space is as wide as a digit, and two of them as wide as a kanji.
+    const QFontMetrics metrics(form->HelpForm()->HelpMem->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("  ")), metrics.horizontalAdvance(QStringLiteral("F1")));
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("  ")), metrics.horizontalAdvance(QStringLiteral("表")));
 
     // Choosing the first-time help again keeps the reader's place.
     program.write("Kvodat/Hajimete.txt", QString("line\r\n").repeated(300).toUtf8());
@@ -214,4 +239,71 @@ TEST_F(MainFormTest, ClosingSavesThePositionAndEmptiesTemp)
     const QStringList lines = SettingsLines();
     EXPECT_EQ(lines[0], QString::number(form->frameGeometry().left()));
     EXPECT_EQ(lines[1], QString::number(form->frameGeometry().top()));
+}
+
+namespace {
+
+// Where a label's text is painted, in its parent's coordinates.
+QRect PaintedText(const QLabel* label)
+{
+    const int advance = label->fontMetrics().horizontalAdvance(label->text());
+    const QRect g = label->geometry();
+    int left = g.left();
+    if (label->alignment() & Qt::AlignRight) left = g.right() + 1 - advance;
+    else if (label->alignment() & Qt::AlignHCenter) left = g.left() + (g.width() - advance) / 2;
+    // The line's ink, not its whole box: the two folder lines touch by design.
+    return QRect(left, g.top() + 2, advance, g.height() - 4);
+}
+
+}  // namespace
+
+// The layouts were drawn for narrower glyphs than the CJK fonts here have:
+// in every class each caption fits its control, the captions of a panel
+// do not overprint one another, and every menu is on the bar.
+TEST_F(MainFormTest, EveryCaptionFitsInEveryLayout)
+{
+    TempFolder photos;
+    ASSERT_TRUE(JpegCodec::EncodeToFile(photos.file("IMG_0001.JPG"), SyntheticPhoto(3000, 2000), 80,
+                                        ExifBuilder::Camera().App1Payload()));
+    // Its companion: the longest extension label, "JPG.kvo".
+    ASSERT_TRUE(TextFile::WriteLines(photos.file("IMG_0001_JPG.kvo"), KvoLines(KvoState{})));
+    auto form = Start();
+    form->State.CurrentFolder = photos.path();
+    BuildPhotoList(form->State);
+    ASSERT_EQ(form->State.PhotoCount, 1);  // the companion stands in for its photo
+    form->State.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    ASSERT_EQ(Control<QLabel>(*form, "ExtNameLbl")->text(), "JPG.kvo");
+    ASSERT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), "3000x2000");
+    ASSERT_FALSE(Control<QLabel>(*form, "TimeLbl")->text().isEmpty());
+
+    for (int mode : {1, 2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << "size mode " << mode);
+        form->State.WindowSizeMode = uint8_t(mode);
+        form->ApplyWindowSize();
+        QApplication::processEvents();
+
+        QMenuBar* bar = form->menuBar();
+        for (QAction* item : bar->actions())
+            EXPECT_LT(bar->actionGeometry(item).right(), bar->width()) << item->text().toStdString();
+
+        QMultiHash<QWidget*, QRect> painted;  // per parent
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(w);
+            auto* button = qobject_cast<QPushButton*>(w);
+            const QString text = label ? label->text() : button ? button->text() : QString();
+            if (text.trimmed().isEmpty() || !w->isVisibleTo(form.get()) || !w->parentWidget()) continue;
+            // Controls a narrow panel cuts off on purpose lie wholly outside it.
+            if (!w->parentWidget()->rect().contains(w->geometry())) continue;
+            const std::string what = w->objectName().toStdString() + " \"" + text.toStdString() + "\"";
+            EXPECT_TRUE(PanelControls::CaptionFits(w)) << what;
+            // The ink of the caption, centred, stays inside the control.
+            EXPECT_LE(w->fontMetrics().tightBoundingRect(text).height(), w->height()) << what;
+            if (!label) continue;
+            const QRect rect = PaintedText(label);
+            for (const QRect& other : painted.values(w->parentWidget()))
+                EXPECT_FALSE(rect.intersects(other)) << what << " overprints another caption";
+            painted.insert(w->parentWidget(), rect);
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // The sort, quality, effect, sharpness and histogram menu items as a user
 // clicks them: what the strip, the labels and the check marks show after.
+#include "app/MenuChoices.h"
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
 #include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
 #include "folders/forms/FolderPanel.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,4 +185,78 @@ TEST_F(MainMenusTest, ResetAllEditsInZoomModeShowsTheWholePhotoAgain)
     Click("N15");
     EXPECT_FALSE(form->State.ZoomActive);
     EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【全体を表示中】"));
+}
+
+// A radio item shows the mode as it is: clicking one whose command refuses,
+// is cancelled or is not there yet leaves the mark where the mode is.
+TEST_F(MainMenusTest, RadioItemsAreCheckedByTheirCommandNeverByTheClickAlone)
+{
+    using namespace MenuChoices;
+    struct Group {
+        std::span<const MenuChoice> items;
+        std::function<int()> value;
+        CommandId fallback;
+    };
+    const ViewerState& s = form->State;
+    const Group groups[] = {
+        {Size, [&] { return int(s.WindowSizeMode); }, CommandId::SizeNiniMenu},
+        {Panorama, [&] { return int(s.PanoramaMode); }, CommandId::NoPanoramicMenu},
+        {Quality, [&] { return int(s.QualityMode); }, CommandId::KougashitsuMenu},
+        {Effect, [&] { return int(s.GlobalEffect); }, CommandId::GNormalMenu},
+        {CommentShown, [&] { return int(s.CommentDisplay); }, CommandId::CommentNoneMenu},
+        {CommentPosition, [&] { return int(s.CommentPosition); }, CommandId::CommentShitaMenu},
+    };
+    dialogs.answers.assign(100, 2);  // every question of a command answered no
+    for (const Group& group : groups) {
+        for (const MenuChoice& clicked : group.items) {
+            Click(SpecOf(clicked.Id).Name);
+            const CommandId expected = ItemFor(group.items, group.value(), group.fallback);
+            for (const MenuChoice& item : group.items)
+                EXPECT_EQ(Checked(SpecOf(item.Id).Name), item.Id == expected)
+                    << "after " << SpecOf(clicked.Id).Name << ": " << SpecOf(item.Id).Name;
+        }
+    }
+    // The arbitrary size cancelled: the size item stays on the size in use.
+    Click("Size800Menu");
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    Click("SizeNiniMenu");
+    EXPECT_EQ(s.WindowSizeMode, 3);
+    EXPECT_TRUE(Checked("Size800Menu"));
+    EXPECT_FALSE(Checked("SizeNiniMenu"));
+}
+
+TEST_F(MainMenusTest, TheGlobalSharpnessExplanationIsShown)
+{
+    Click("SPSetsumeiMenu");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].size(), 8);
+    EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("「全シャープネス」の設定は、全ての写真"));
+}
+
+// F5 with no photo on view says what it is for and still reads the folder
+// again, so a photo added meanwhile appears in the strip.
+TEST_F(MainMenusTest, RefreshWithoutAPhotoExplainsAndRebuildsTheList)
+{
+    ASSERT_FALSE(form->State.PhotoDisplayed());
+    Dib d(160, 120);
+    d.Fill(0, 100, 50);
+    ASSERT_TRUE(JpegCodec::EncodeToFile(photos.file("p13.jpg"), d, 90));
+    form->KeyDown(Qt::Key_F5, Qt::NoModifier);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("このメニューは、現在表示されている写真の"));
+    EXPECT_EQ(form->State.PhotoCount, Photos + 1);
+}
+
+TEST_F(MainMenusTest, ADoubleClickOnThePhotoZoomsInThere)
+{
+    form->show();
+    form->OpenPhoto(3);
+    ASSERT_FALSE(form->State.ZoomActive);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(400, 300), QPointF(400, 300), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form->View(), &twice);
+    EXPECT_TRUE(form->State.ZoomActive);
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【ズームモード】"));
 }

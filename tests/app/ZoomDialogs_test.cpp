@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +201,29 @@ TEST(SharpDialog, OpensOnThePhotoLevelAndReturnsTheChoice)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].size(), 3);
     EXPECT_EQ(dialog.windowTitle(), "シャープネス");
+}
+
+// On the green ground the checked circle shows a dark mark in a light
+// circle, and the caption stays white.
+TEST(SharpDialog, TheCheckedLevelIsPlainToSee)
+{
+    TSharpForm dialog(8);
+    dialog.show();
+    QApplication::processEvents();
+    QRadioButton* checked = dialog.TsuyomeBtn;
+    ASSERT_TRUE(checked->isChecked());
+    const QImage face = checked->grab().toImage();
+    const QStyleOptionButton option = [&] {
+        QStyleOptionButton o;
+        o.initFrom(checked);
+        return o;
+    }();
+    const QRect circle = checked->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, checked);
+    const QColor mark = face.pixelColor(circle.center());
+    const QColor ring = face.pixelColor(circle.center() + QPoint(circle.width() / 2 - 3, 0));
+    EXPECT_LT(mark.lightness(), 100) << "the mark";
+    EXPECT_GT(ring.lightness(), 180) << "the circle around it";
+    EXPECT_EQ(checked->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 TEST(BairitsuDialog, ShowsSizeAndPercent)

@@ -263,8 +263,25 @@ TEST_F(Commands, ResetAllEdits)
     state.PhotoEffect = 2;
     state.PhotoComment = "memo";
     state.PhotoEdited = true;
+    // A turned photo of a photo folder: its cache and its list entry forget
+    // the turn, so it reopens upright and its thumbnail turns back.
+    state.DisplayedFolderNo = 1;
+    state.DisplayedFolder = state.CurrentFolder = "/photos";
+    state.PhotoCount = 1;
+    state.PhotoList[1].Name = state.DisplayedPhoto;
+    state.PhotoList[1].ThumbRotation = 1;
+    state.PhotoList[1].ThumbLoaded = true;
+    state.DisplayedIndex = 1;
+    QStringList remembered;
+    const RememberRotationFn remember = [&](int n, const QString& folder, const QString& name, uint8_t rotation) {
+        remembered << QString("%1 %2/%3 %4").arg(n).arg(folder, name).arg(rotation);
+    };
     Effects r;
-    EXPECT_EQ(ResetAllEdits(state, r), ResetOutcome::Done);
+    EXPECT_EQ(ResetAllEdits(state, r, remember), ResetOutcome::Done);
+    EXPECT_EQ(remembered, QStringList{QString("1 /photos/%1 0").arg(state.DisplayedPhoto)});
+    EXPECT_EQ(state.PhotoList[1].ThumbRotation, 0);
+    EXPECT_FALSE(state.PhotoList[1].ThumbLoaded);
+    EXPECT_EQ(r.RedrawStrip, state.StripDirection);
     EXPECT_EQ(r.Render, Rerender::View);
     EXPECT_EQ(state.PhotoRotation, 0);
     EXPECT_EQ(state.PhotoBrightness, 0);
@@ -273,10 +290,18 @@ TEST_F(Commands, ResetAllEdits)
     EXPECT_EQ(state.PhotoEffect, 0);
     EXPECT_EQ(state.PhotoComment, "memo");
     EXPECT_FALSE(state.PhotoEdited);
+    // Nothing turned: nothing to forget.
+    remembered.clear();
+    Effects again;
+    EXPECT_EQ(ResetAllEdits(state, again, remember), ResetOutcome::Done);
+    EXPECT_TRUE(remembered.isEmpty());
+    EXPECT_EQ(again.RedrawStrip, 0);
     state.PanoramaMode = 3;
-    EXPECT_EQ(ResetAllEdits(state, r), ResetOutcome::Panorama);
+    EXPECT_EQ(ResetAllEdits(state, r, remember), ResetOutcome::Panorama);
+    EXPECT_EQ(ResetAllEditsRefusal(ResetOutcome::Panorama).last(), QStringLiteral("パノラマモード時には、使用できません。"));
     state.DisplayedPhoto.clear();
-    EXPECT_EQ(ResetAllEdits(state, r), ResetOutcome::NoPhoto);
+    EXPECT_EQ(ResetAllEdits(state, r, remember), ResetOutcome::NoPhoto);
+    EXPECT_EQ(ResetAllEditsRefusal(ResetOutcome::NoPhoto).first(), QStringLiteral("このメニューは、現在表示されている写真の"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 
 namespace {
@@ -50,6 +51,13 @@ QByteArray PlainJpeg(int width, int height, int components, J_COLOR_SPACE space,
     QByteArray result(reinterpret_cast<const char*>(buffer), qsizetype(size));
     std::free(buffer);
     return result;
+}
+
+// Offset of the first byte of entropy-coded data.
+qsizetype ScanStart(const QByteArray& jpeg)
+{
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    return sos + 2 + ((quint8(jpeg[sos + 2]) << 8) | quint8(jpeg[sos + 3]));
 }
 
 // Offset of the SOF0 segment's height field in a baseline file.
@@ -161,7 +169,7 @@ TEST(JpegCodec, DamagedFilesFailWithAnErrorAndTheNextDecodeWorks)
         {"empty", QByteArray()},
         {"not a jpeg", QByteArray("BM this is something else entirely")},
         {"header only", good.left(SofSizeOffset(good) + 10)},
-        {"truncated in the scan", good.left(good.size() * 6 / 10)},
+        {"cut before the first row is complete", good.left(ScanStart(good) + 40)},
         {"zero width", zeroWidth},
     };
     TempFolder dir;
@@ -184,6 +192,66 @@ TEST(JpegCodec, DamagedFilesFailWithAnErrorAndTheNextDecodeWorks)
     EXPECT_FALSE(error.isEmpty());
     int width = 0, height = 0;
     EXPECT_FALSE(JpegCodec::ReadSize(dir.write("text.jpg", "hello"), width, height));
+}
+
+// Phones of at least two makers write files without the end marker; a file
+// cut in the middle (a copy that stopped) shows what arrived, grey below.
+TEST(JpegCodec, AFileThatEndsEarlyShowsTheRowsThatArrived)
+{
+    const QByteArray good = JpegCodec::Encode(SyntheticPhoto(200, 160), 90);
+    Dib whole;
+    ASSERT_TRUE(JpegCodec::DecodeData(good, whole));
+    ASSERT_EQ(good.right(2), QByteArray("\xFF\xD9", 2));
+
+    Dib noEndMarker;
+    ASSERT_TRUE(JpegCodec::DecodeData(good.chopped(2), noEndMarker));
+    EXPECT_TRUE(noEndMarker == whole);
+
+    for (int scale : {1, 4}) {
+        Dib scaledWhole, cut;
+        ASSERT_TRUE(JpegCodec::DecodeData(good, scaledWhole, scale));
+        QString error;
+        ASSERT_TRUE(JpegCodec::DecodeData(good.left(good.size() / 2), cut, scale, false, &error))
+            << error.toStdString();
+        ASSERT_EQ(cut.Height(), scaledWhole.Height());
+        const int blockRows = 16 / scale;
+        for (int y = 0; y < blockRows; ++y)
+            EXPECT_EQ(0, memcmp(cut.Row(y), scaledWhole.Row(y), size_t(cut.Width()) * 3)) << "row " << y;
+        const uint8_t* last = cut.Row(cut.Height() - 1);
+        for (int i = 0; i < cut.Width() * 3; ++i) ASSERT_EQ(last[i], 128) << "byte " << i;
+    }
+}
+
+TEST(JpegCodec, AProgressiveFileWithoutItsEndMarkerIsWhole)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    const Dib photo = SyntheticPhoto(64, 48);
+    cinfo.image_width = 64;
+    cinfo.image_height = 48;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(photo.Row(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray progressive(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+
+    Dib whole, noEndMarker;
+    ASSERT_TRUE(JpegCodec::DecodeData(progressive, whole));
+    ASSERT_TRUE(JpegCodec::DecodeData(progressive.chopped(2), noEndMarker));
+    EXPECT_TRUE(noEndMarker == whole);
 }
 
 TEST(JpegCodec, RefusesHugeHeadersBeforeAllocating)

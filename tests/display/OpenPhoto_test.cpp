@@ -93,7 +93,8 @@ TEST_F(OpenPhotoTest, BrokenFilesGiveTheReadErrorAndTheNextPhotoStillOpens)
     QByteArray corrupt = jpeg;
     for (int i = 200; i < 400; ++i) corrupt[i] = char(0xFF);  // wreck the tables
     photos.write("corrupt.jpg", corrupt);
-    photos.write("truncated.jpg", jpeg.left(jpeg.size() / 3));
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    photos.write("truncated.jpg", jpeg.left(scan + 30));  // not one row arrived
     // A TIFF that claims 100000 x 100000 pixels, and one whose strip lies past the end.
     QByteArray tiff("II*\0\x08\0\0\0", 8);
     auto entry = [](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
@@ -128,6 +129,26 @@ TEST_F(OpenPhotoTest, BrokenFilesGiveTheReadErrorAndTheNextPhotoStillOpens)
         EXPECT_TRUE(dialogs.shown.isEmpty()) << "after " << bad;
         EXPECT_EQ(form->State.DisplayedPhoto, "good.jpg");
         EXPECT_NEAR(ViewCentreGreen(), 100, 3) << "after " << bad;
+    }
+}
+
+TEST_F(OpenPhotoTest, APhotoCutShortShowsWhatArrivedWithoutAMessage)
+{
+    WriteJpeg("whole.jpg", 400, 300, 200);
+    const QByteArray jpeg = ReadAll(photos.file("whole.jpg"));
+    photos.write("no-end.jpg", jpeg.chopped(2));
+    photos.write("half.jpg", jpeg.left(jpeg.size() / 2));
+    for (const char* name : {"no-end.jpg", "half.jpg"}) {
+        dialogs.shown.clear();
+        Open(name);
+        EXPECT_TRUE(dialogs.shown.isEmpty()) << name;
+        EXPECT_FALSE(form->State.PhotoList[Entry(name)].UnreadableMark) << name;
+        EXPECT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), "400x300") << name;
+        // A small photo stands centred at its own size: rows 150..449.
+        const Dib& view = (&form->View())->Picture();
+        EXPECT_NEAR(view.Row(160)[3 * 400 + 1], 200, 3) << name;
+        const int bottom = std::string(name) == "half.jpg" ? 128 : 200;
+        EXPECT_NEAR(view.Row(440)[3 * 400 + 1], bottom, 3) << name;
     }
 }
 

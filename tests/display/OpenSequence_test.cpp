@@ -43,6 +43,7 @@ public:
         renderedRotation = state_.PhotoRotation;
     }
     void OpenPhotoByPath(const QString& path) override { log << "open " + path; }
+    void RedrawStrip() override { log << "strip"; }
 
     QStringList log;
     PhotoInfo lastInfo;
@@ -304,6 +305,12 @@ TEST_F(OpenSequenceTest, AKvoFileWhosePhotoIsGoneGoesToTheTrashWhenAsked)
     EXPECT_EQ(s.FolderPositions[1], 1);
     EXPECT_EQ(s.DisplayedPhoto, "a.jpg");
     EXPECT_EQ(view.log.last(), "render");
+    // The strip shows the new list before the photo opens, so the frame
+    // does not stay on the cell of the Kvo file that went.
+    const qsizetype strip = view.log.indexOf("strip");
+    ASSERT_GE(strip, 0);
+    EXPECT_LT(strip, view.log.indexOf("loading a.jpg"));
+    EXPECT_EQ(dialogs.defaultNo.size(), 1);
     EXPECT_TRUE(s.IgnoreNextFolderChange);
 }
 

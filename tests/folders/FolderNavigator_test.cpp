@@ -494,6 +494,25 @@ TEST_F(FolderNavigatorTest, TheFolderButtonSetsAndShowsAPhotoFolder)
     EXPECT_EQ(Listed(), QStringList{"t.jpg"});
 }
 
+// "loop -> ." and "up -> .." would send D round the same folders forever
+// (and fill the cache with copies): the walk visits each folder once.
+TEST_F(FolderNavigatorTest, NextFolderWalksPastLinksBackUpThePath)
+{
+    ASSERT_TRUE(QFile::link(".", At("photos/loop")));
+    ASSERT_TRUE(QFile::link("..", At("photos/one/up")));
+    AtRoot();
+    QStringList visited;
+    FolderNode* selected = nav.Model().Root();
+    for (int step = 0; step < 20; ++step) {
+        nav.NextFolder(selected);
+        selected = view.selected;
+        if (s.CurrentFolder == At("photos")) break;
+        visited << s.CurrentFolder.mid(At("photos").size() + 1);
+    }
+    EXPECT_EQ(visited, (QStringList{"one", "one/sub", "two"}));
+    EXPECT_EQ(s.CurrentFolder, At("photos"));
+}
+
 TEST_F(FolderNavigatorTest, CancellingTheFolderButtonClearsOnlyWhenTheUserAgrees)
 {
     AtRoot();
@@ -505,9 +524,16 @@ TEST_F(FolderNavigatorTest, CancellingTheFolderButtonClearsOnlyWhenTheUserAgrees
     EXPECT_TRUE(dialogs.shown[0].first().contains("写真のあるフォルダ(1)"));
     EXPECT_TRUE(view.Calls("save").isEmpty());
 
-    // Cancelled, and "yes": the shown folder is cleared and its tree emptied.
+    // Cancelled, and "yes": the shown folder is cleared and its tree emptied,
+    // and its thumbnail cache goes, as the question says; the others stay.
+    s.ThumbnailFolder = disk.file("Thumbnail");
+    disk.write("Thumbnail/01/photos/a_jpg.bmp", "cached");
+    disk.write("Thumbnail/02/other/b_jpg.bmp", "cached");
     dialogs.answers = {1};
     nav.FolderBtnClick(1);
+    EXPECT_TRUE(QDir(disk.file("Thumbnail/01")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(disk.file("Thumbnail/02/other/b_jpg.bmp")));
+    EXPECT_EQ(dialogs.defaultNo.size(), 2);  // it deletes: いいえ is the default
     EXPECT_TRUE(s.PhotoFolderPath[1].isEmpty());
     EXPECT_EQ(view.Calls("save").size(), 1);
     EXPECT_EQ(nav.Model().Root(), nullptr);

@@ -7,6 +7,7 @@
 #include "folders/FolderFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,23 @@ TEST_F(TreeOnDisk, FirstLevelShowsItsSubFoldersAndDeeperLevelsOnlyTowardsTheCurr
     SortChildren(root, true);
     EXPECT_EQ(shape(root), "photo(alpha(a1 nested.zip.d) Beta(b1 b2) gamma)");
     EXPECT_EQ(result, root);
+}
+
+// A link back to the folder itself or to one above it would make the tree
+// and the next-folder walk go round forever; a link elsewhere is a folder.
+TEST_F(TreeOnDisk, LinksBackUpThePathAreNotFollowed)
+{
+    ASSERT_TRUE(QDir().mkpath(disk.file("elsewhere/e1")));
+    ASSERT_TRUE(QFile::link(".", at("loop")));
+    ASSERT_TRUE(QFile::link("..", at("gamma/up")));
+    ASSERT_TRUE(QFile::link(disk.path(), at("gamma/top")));
+    ASSERT_TRUE(QFile::link(disk.file("elsewhere"), at("gamma/away")));
+    FolderTreeModel model;
+    FolderNode* root = model.Reset(photo);
+    FolderNode* reached = FillFolderNode(root, photo, {at("gamma/away"), false});
+    SortChildren(root, true);
+    EXPECT_EQ(shape(root), "photo(alpha(a1 nested.zip.d) Beta(b1 b2) gamma(away(e1)))");
+    EXPECT_EQ(model.NodeFolderPath(reached), at("gamma/away"));
 }
 
 TEST_F(TreeOnDisk, RebuildOpensTheWayDownToThePathWhateverItsCase)

@@ -237,14 +237,17 @@ TEST(KvoFile, SaveSwitchesTheDisplayToTheKvoFile)
     EXPECT_EQ(log.calls, QStringList{"redraw"});
 }
 
-TEST(KvoFile, SavingInAnotherCaseReplacesTheFile)
+// Here names differ by case: a file whose name differs only in case is
+// another file of the user's, and stays as it was.
+TEST(KvoFile, SavingBesideAFileNamedInAnotherCaseLeavesThatFile)
 {
     TempFolder dir;
     dir.write("photo_JPG.kvo", "old");
     ViewerState v;
     ShowEditedPhoto(v, dir.path());
     ASSERT_TRUE(WriteKvoFile(v, dir.file("photo_jpg.kvo")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo_jpg.kvo"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"photo_JPG.kvo", "photo_jpg.kvo"}));
+    EXPECT_EQ(ReadAll(dir.file("photo_JPG.kvo")), "old");
 }
 
 TEST(KvoFile, FailedWriteShowsTheMessageAndKeepsTheEdits)

@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(ProgramFolders, FirstPhotoFolderTakesTheFirstThatExists)
@@ -18,6 +19,21 @@ TEST(ProgramFolders, FirstPhotoFolderTakesTheFirstThatExists)
     EXPECT_EQ(ProgramFolders::FirstPhotoFolder(pictures, documents, desktop), documents);
     QDir().mkpath(pictures);
     EXPECT_EQ(ProgramFolders::FirstPhotoFolder(pictures, documents, desktop), pictures);
+}
+
+// A folder that exists but takes no files (here /proc, which refuses new
+// files even to root, as a read-only medium does) sends the settings to
+// the data folder.
+TEST(ProgramFolders, AnUnwritableExecutableFolderFallsBackToTheDataFolder)
+{
+    TempFolder executable, data;
+    EXPECT_EQ(ProgramFolders::ChooseProgramFolder(executable.path(), data.path()), executable.path());
+    EXPECT_TRUE(QDir(executable.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "the probe file is removed";
+    ASSERT_TRUE(QFileInfo("/proc").isDir());
+    EXPECT_FALSE(ProgramFolders::AcceptsNewFiles("/proc"));
+    EXPECT_EQ(ProgramFolders::ChooseProgramFolder("/proc", data.path()), data.path() + "/Kuvolia");
+    EXPECT_FALSE(ProgramFolders::AcceptsNewFiles(executable.file("missing")));
 }
 
 TEST(ProgramFolders, ProgramFolderCanBeOverridden)

@@ -18,6 +18,12 @@ int ScriptedDialogs::AskConfirm(const QStringList& lines)
     return answer;
 }
 
+int ScriptedDialogs::AskConfirmDefaultNo(const QStringList& lines)
+{
+    defaultNo << lines;
+    return AskConfirm(lines);
+}
+
 int ScriptedDialogs::AskChoice(const QStringList& lines, const QStringList&)
 {
     shown << lines;

@@ -20,6 +20,7 @@ public:
 
     void ShowMessageLines(const QStringList& lines) override;
     int AskConfirm(const QStringList& lines) override;
+    int AskConfirmDefaultNo(const QStringList& lines) override;
     int AskChoice(const QStringList& lines, const QStringList& choices) override;
     QString BrowseFolder(const QString&, const QString&) override;
     QString OpenFileName(const QString&, const QString&, const QString&) override;
@@ -28,6 +29,7 @@ public:
     std::deque<int> answers;        // for AskConfirm and AskChoice; empty = 2 / 0
     std::deque<QString> paths;      // for the file and folder dialogs
     QList<QStringList> shown;       // every dialog's lines, in order
+    QList<QStringList> defaultNo;   // the questions asked with いいえ as default
 };
 
 // A temporary folder used as the program folder of the code under test.

@@ -43,3 +43,25 @@ TEST(ThumbnailDecode, RoutedFamiliesGoToThePluginsButJpegStaysBuiltIn)
     EXPECT_EQ(out.Width(), 2);
     EXPECT_EQ(plugins.asked, (QStringList{"a.jpg", "b.bmp", "c.png"}));
 }
+
+// The strip shows a file cut short as the view does: what arrived, grey
+// below; only a file of which no row arrived is unreadable.
+TEST(ThumbnailDecode, AFileThatEndsEarlyStillGivesAThumbnail)
+{
+    TempFolder dir;
+    const QByteArray good = JpegCodec::Encode(SyntheticPhoto(640, 480), 90);
+    const qsizetype sos = good.indexOf(QByteArray("\xFF\xDA", 2));
+    struct Case { const char* name; QByteArray bytes; bool decoded; };
+    const Case cases[] = {
+        {"no end marker", good.chopped(2), true},
+        {"cut in the middle", good.left(good.size() / 2), true},
+        {"cut right after the headers", good.left(sos + 30), false},
+    };
+    for (const Case& c : cases) {
+        Dib out;
+        const ThumbDecode result = DecodeForThumbnail(dir.write("cut.jpg", c.bytes), ".jpg", 80, 60, {}, out);
+        EXPECT_EQ(result.Decoded, c.decoded) << c.name;
+        EXPECT_EQ(result.Unreadable, !c.decoded) << c.name;
+        if (c.decoded) EXPECT_EQ(out.Width(), 160) << c.name;
+    }
+}

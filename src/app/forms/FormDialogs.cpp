@@ -22,12 +22,21 @@ void FormDialogs::ShowMessageLines(const QStringList& lines)
     RepaintAnchor();
 }
 
-int FormDialogs::AskConfirm(const QStringList& lines)
+namespace {
+int Confirm(const QStringList& lines, TKakuninForm::Default preferred)
 {
-    TKakuninForm form(lines);
+    TKakuninForm form(lines, preferred);
     const int result = form.exec() == 1 ? 1 : 2;
     RepaintAnchor();
     return result;
+}
+}  // namespace
+
+int FormDialogs::AskConfirm(const QStringList& lines) { return Confirm(lines, TKakuninForm::Default::Yes); }
+
+int FormDialogs::AskConfirmDefaultNo(const QStringList& lines)
+{
+    return Confirm(lines, TKakuninForm::Default::No);
 }
 
 int FormDialogs::AskChoice(const QStringList& lines, const QStringList& choices)

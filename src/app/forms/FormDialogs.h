@@ -7,6 +7,7 @@ class FormDialogs : public DialogService {
 public:
     void ShowMessageLines(const QStringList& lines) override;
     int AskConfirm(const QStringList& lines) override;
+    int AskConfirmDefaultNo(const QStringList& lines) override;
     int AskChoice(const QStringList& lines, const QStringList& choices) override;
     QString BrowseFolder(const QString& caption, const QString& startFolder) override;
     QString OpenFileName(const QString& caption, const QString& startFolder, const QString& filter) override;

@@ -33,7 +33,8 @@ THelpForm::THelpForm(QWidget* mainWindow) : mainWindow_(mainWindow)
     HelpMem = new QPlainTextEdit(this);
     HelpMem->setGeometry(0, 36, 640, 444);
     HelpMem->setReadOnly(true);
-    HelpMem->setFont(UiFont(14));
+    // The keyboard table lines its columns up with spaces.
+    HelpMem->setFont(UiMonoFont(14));
     HelpMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     HelpMem->setLineWrapMode(QPlainTextEdit::NoWrap);
 }

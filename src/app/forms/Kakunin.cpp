@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-TKakuninForm::TKakuninForm(const QStringList& lines) : LineDialog(QStringLiteral("確認"), 8, lines)
+TKakuninForm::TKakuninForm(const QStringList& lines, Default preferred) : LineDialog(QStringLiteral("確認"), 8, lines)
 {
     setObjectName(QStringLiteral("KakuninForm"));
     const int n = LineCount();
@@ -11,7 +11,9 @@ TKakuninForm::TKakuninForm(const QStringList& lines) : LineDialog(QStringLiteral
     HaiBtn->setObjectName(QStringLiteral("HaiBtn"));
     IieBtn = AddButton(QStringLiteral("いいえ"), 2, DesignWidth - ButtonWidth - 21, top);
     IieBtn->setObjectName(QStringLiteral("IieBtn"));
-    HaiBtn->setDefault(true);
+    QPushButton* preferredBtn = preferred == Default::Yes ? HaiBtn : IieBtn;
+    preferredBtn->setDefault(true);
+    preferredBtn->setFocus();
     SetClientHeight(n * LineStep + 38);
 }
 

@@ -7,7 +7,9 @@
 class TKakuninForm : public LineDialog {
     Q_OBJECT
 public:
-    explicit TKakuninForm(const QStringList& lines);
+    // The button Return presses.
+    enum class Default { Yes, No };
+    explicit TKakuninForm(const QStringList& lines, Default preferred = Default::Yes);
     QPushButton* HaiBtn;
     QPushButton* IieBtn;
 

@@ -9,6 +9,7 @@
 #include "display/DisplayState.h"
 #include "display/OpenSequence.h"
 #include "display/PhotoInfo.h"
+#include "display/ZoomCommands.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
@@ -75,9 +76,11 @@ private:
     void BuildPanels();
     void ConnectPanels();
     void PlacePanels(const WindowLayout::Template& t);
+    void FitMenuBar(int width);
     void FitPositionToScreen();
     void FirstActivation();
     void ShowWelcome();
+    void ReportSettingsNotSaved();
     void HandleWheel(QWheelEvent* event);
 
     // MainMenus.cpp: the menus and their check marks.
@@ -92,6 +95,7 @@ private:
     void OnPhotoStep(bool next, const Invocation& how);
     void WithCursorOnSelection(const std::function<void()>& work);
     void OpenCell(int cell);
+    RememberRotationFn RotationMemory();
     void Rotate(bool right, const Invocation& how);
     void ResetAllEditsCommand();
     void HistogramAutoCommand();
@@ -122,6 +126,7 @@ private:
     void ShowInfo(const PhotoInfo& info) override;
     void ShowReadError(const QString& name, bool withMessage) override;
     void Render() override { RedrawDisplayedPhoto(); }
+    void RedrawStrip() override;
 
     QWidget* Client = nullptr;
     QPushButton* DummyBtn = nullptr;  // holds the keyboard focus, never seen
@@ -143,5 +148,6 @@ private:
     QPoint firstRunPosition_;
     bool shown_ = false;
     bool painted_ = false;
+    int menuBarPixels_ = 0;  // the menu bar font of the wide layouts
     bool settingsWriteFailed_ = false;
 };

@@ -84,6 +84,7 @@ void TMainForm::RegisterCommands()
     for (const auto& [id, level] : MenuChoices::Sharpness)
         On(id, [this, level](const Invocation&) { Apply(ChangeGlobalSharpness(State, level)); });
     On(SharpLbl, [this](const Invocation&) { Apply(CycleGlobalSharpness(State, false)); });
+    On(SPSetsumeiMenu, [](const Invocation&) { ShowMessageLines(GlobalSharpnessExplanation()); });
     On(HistgramAutoMenu, [this](const Invocation&) { HistogramAutoCommand(); });
     On(HistgramHandMenu, [this](const Invocation&) {
         ChooseHistogramManual(State);
@@ -218,25 +219,27 @@ void TMainForm::OpenCell(int cell)
     ThumbPnl->SkipNextCellMove();
 }
 
+RememberRotationFn TMainForm::RotationMemory()
+{
+    return [this](int folderNo, const QString& folder, const QString& name, uint8_t rotation) {
+        // The cache forgets the old thumbnail and remembers the rotation.
+        State.IgnoreNextFolderChange = true;
+        const QString cachePath = ThumbCachePath(State, folderNo, folder, name);
+        if (!cachePath.isEmpty()) RememberThumbRotation(cachePath, rotation);
+    };
+}
+
 void TMainForm::Rotate(bool right, const Invocation& how)
 {
-    Apply(RotateCommand(State, right, how.Origin,
-                        [this](int folderNo, const QString& folder, const QString& name, uint8_t rotation) {
-                            // The cache forgets the old thumbnail and remembers the rotation.
-                            State.IgnoreNextFolderChange = true;
-                            const QString cachePath = ThumbCachePath(State, folderNo, folder, name);
-                            if (!cachePath.isEmpty()) RememberThumbRotation(cachePath, rotation);
-                        }));
+    Apply(RotateCommand(State, right, how.Origin, RotationMemory()));
 }
 
 void TMainForm::ResetAllEditsCommand()
 {
     Effects effects;
-    switch (ResetAllEdits(State, effects)) {
-    case ResetOutcome::Done: Apply(effects); break;
-    case ResetOutcome::NoPhoto: ShowMessageLines({QStringLiteral("写真が表示されていません。")}); break;
-    case ResetOutcome::Panorama: ShowMessageLines({QString::fromUtf8(PanoramaRefusalLine)}); break;
-    }
+    const ResetOutcome outcome = ResetAllEdits(State, effects, RotationMemory());
+    if (outcome == ResetOutcome::Done) Apply(effects);
+    else ShowMessageLines(ResetAllEditsRefusal(outcome));
 }
 
 void TMainForm::HistogramAutoCommand()
@@ -325,10 +328,7 @@ void TMainForm::SizeNiniCommand()
 
 void TMainForm::RefreshThumbnailCommand()
 {
-    if (!State.PhotoDisplayed()) {
-        ShowMessageLines(ThumbnailText::RefreshNeedsPhoto);
-        return;
-    }
+    // Without a photo it explains itself and still reads the folder again.
     BusyCursor busy;
     if (RefreshThumbnail(State)) ThumbPnl->DrawStrip(1, true);
 }

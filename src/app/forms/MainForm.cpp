@@ -8,6 +8,7 @@
 #include "display/forms/HistgramPanel.h"
 #include "display/forms/PhotoView.h"
 #include "folders/forms/FolderPanel.h"
+#include "platform/BusyHook.h"
 #include "platform/DialogService.h"
 #include "platform/FileTree.h"
 #include "platform/ProgramFolders.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -57,9 +59,17 @@ TMainForm::TMainForm(const QStringList& arguments)
     RegisterCommands();
     ConnectPanels();
     qApp->installEventFilter(this);
+    BusyCursorHook() = [](bool busy) {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
 }
 
-TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+TMainForm::~TMainForm()
+{
+    BusyCursorHook() = nullptr;
+    qApp->removeEventFilter(this);
+}
 
 void TMainForm::CreateProgramFolders()
 {
@@ -137,6 +147,9 @@ void TMainForm::ConnectPanels()
 
     connect(ViewImg, &TPhotoView::hovered, ThumbPnl, &TThumbPanel::ClearHighlight);
     connect(ViewImg, &TPhotoView::histogramChanged, this, &TMainForm::ShowHistogramChart);
+    connect(ViewImg, &TPhotoView::doubleClicked, this, [this](QPoint at) {
+        Apply(DoubleClickZoom(State, Display, ViewImg->Zoom(), at.x(), at.y()));
+    });
     connect(ViewImg, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ViewImgPop->popup(ViewImg->mapToGlobal(at)); });
 }
@@ -157,6 +170,7 @@ void TMainForm::ApplyWindowSize()
     layoutClass_ = WindowLayout::ClassFor(State.WindowSizeMode, State.CustomViewWidth, State.CustomViewHeight);
     const WindowLayout::Template& t = WindowLayout::TemplateFor(layoutClass_);
     Client->setFixedSize(t.client);
+    FitMenuBar(t.client.width());
     setFixedSize(t.client.width(), t.client.height() + menuBar()->sizeHint().height());
     PlacePanels(t);
     ViewImg->setGeometry(QRect(t.viewOrigin, view));
@@ -181,6 +195,24 @@ void TMainForm::ApplyWindowSize()
     }
     if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
     update();
+}
+
+void TMainForm::FitMenuBar(int width)
+{
+    // Every menu stays on the bar: a narrow layout takes a smaller font
+    // rather than a "»" that hides the last menus.
+    QMenuBar* bar = menuBar();
+    if (menuBarPixels_ == 0) menuBarPixels_ = QFontInfo(bar->font()).pixelSize();
+    QFont font = bar->font();
+    for (int size = menuBarPixels_; size >= 9; --size) {
+        font.setPixelSize(size);
+        bar->setFont(font);
+        bar->resize(width, bar->sizeHint().height());
+        const QList<QAction*> actions = bar->actions();
+        if (std::all_of(actions.begin(), actions.end(),
+                        [bar](QAction* a) { return !a->isVisible() || bar->actionGeometry(a).right() < bar->width(); }))
+            return;
+    }
 }
 
 void TMainForm::PlacePanels(const WindowLayout::Template& t)
@@ -284,6 +316,8 @@ void TMainForm::ShowWelcome()
         QStringLiteral("クリックなさってください。"),
         QStringLiteral("写真をより楽しんでいただけたら幸いです。"),
     });
+    // Without a settings file every start is a first one: say why, once.
+    if (settingsWriteFailed_) ReportSettingsNotSaved();
     // A photo named on the command line stays on view under the greeting.
     if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
     else ViewImg->FillGrey();
@@ -299,7 +333,14 @@ void TMainForm::SaveSettings()
     if (SettingsFile::Save(path, State)) return;
     if (settingsWriteFailed_) return;  // said once per run is enough
     settingsWriteFailed_ = true;
-    ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"), path});
+    ReportSettingsNotSaved();
+}
+
+void TMainForm::ReportSettingsNotSaved()
+{
+    ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"),
+                      State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName),
+                      QStringLiteral("このフォルダに書き込めないため、設定は保存されません。")});
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

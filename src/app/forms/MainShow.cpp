@@ -14,6 +14,7 @@
 #include "folders/forms/FolderPanel.h"
 #include "platform/DialogService.h"
 #include "platform/forms/BusyCursor.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QAction>
 
@@ -33,6 +34,8 @@ void TMainForm::ShowLoading(const QString& name)
 }
 
 void TMainForm::ShowInfo(const PhotoInfo& info) { ExifPnl->ShowInfo(info); }
+
+void TMainForm::RedrawStrip() { ThumbPnl->DrawStrip(State.StripDirection, true); }
 
 void TMainForm::ShowReadError(const QString& name, bool withMessage)
 {

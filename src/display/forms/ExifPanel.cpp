@@ -4,6 +4,8 @@
 #include "kvo/KvoNames.h"
 #include "platform/forms/PanelControls.h"
 
+#include <algorithm>
+
 using namespace PanelControls;
 
 TExifPanel::TExifPanel(QWidget* parent) : QWidget(parent)
@@ -35,6 +37,45 @@ void TExifPanel::Place(const WindowLayout::Template& t)
     HidukeLbl->move(info.width() - 59, HidukeLbl->y());
     TimeLbl->move(info.width() - 52, TimeLbl->y());
     FileSizeLbl->move(info.width() - FileSizeLbl->width() - 1, FileSizeLbl->y());
+    for (QLabel* wide : {MakerLbl, SatsueiLbl2}) wide->resize(std::min(200, info.width() - 4), wide->height());
+    FitRows();
+}
+
+void TExifPanel::FitRows()
+{
+    FitSizeRow();
+    // The camera stops short of the file size (its hint holds the whole name).
+    const int fileSizeText =
+        FileSizeLbl->x() + FileSizeLbl->width() - FileSizeLbl->fontMetrics().horizontalAdvance(FileSizeLbl->text());
+    CameraLbl->resize(std::min(130, fileSizeText - 3 - CameraLbl->x()), CameraLbl->height());
+    for (QLabel* label : {FileNameLbl, CameraLbl, MakerLbl, SatsueiLbl2}) FitCaption(label, 12, 9);
+}
+
+void TExifPanel::FitSizeRow()
+{
+    // Extension, size and time share a row drawn for narrower glyphs. Where
+    // they do not fit as designed (the narrow panels), the row takes a
+    // smaller font, the size moves up to the extension and the time to the
+    // right edge, rather than overprint one another.
+    constexpr int DesignedPixels = 12, SmallestPixels = 8, SizeLeft = 74, TimeFromRight = 52;
+    QFont font = SizeLbl->font();
+    for (int pixels = DesignedPixels; pixels >= SmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const int timeWidth = metrics.horizontalAdvance(TimeLbl->text());
+        const int timeLeft = TimeLbl->text().isEmpty() ? width() - 1
+                             : pixels == DesignedPixels ? width() - TimeFromRight
+                                                        : width() - 2 - timeWidth;
+        const int sizeWidth = metrics.horizontalAdvance(SizeLbl->text());
+        const int extensionEnd = ExtNameLbl->x() + metrics.horizontalAdvance(ExtNameLbl->text()) + 4;
+        const int sizeLeft = SizeLeft + sizeWidth <= timeLeft - 3 ? SizeLeft : std::min(SizeLeft, extensionEnd);
+        if (sizeLeft + sizeWidth > timeLeft - 3 && pixels > SmallestPixels) continue;
+        for (QLabel* label : {ExtNameLbl, SizeLbl, TimeLbl}) label->setFont(font);
+        ExtNameLbl->resize(std::min(70, sizeLeft - 1 - ExtNameLbl->x()), ExtNameLbl->height());
+        SizeLbl->setGeometry(sizeLeft, SizeLbl->y(), std::max(0, timeLeft - 3 - sizeLeft), SizeLbl->height());
+        TimeLbl->setGeometry(timeLeft, TimeLbl->y(), std::max(timeWidth, width() - 1 - timeLeft), TimeLbl->height());
+        return;
+    }
 }
 
 void TExifPanel::Empty()
@@ -45,6 +86,7 @@ void TExifPanel::Empty()
         label->setToolTip(QString());
     }
     FileNameLbl->resize(width() - 2, FileNameLbl->height());
+    FitRows();
 }
 
 void TExifPanel::ShowLoading(const QString& name)
@@ -57,6 +99,7 @@ void TExifPanel::ShowLoading(const QString& name)
     FileNameLbl->resize(width() - 2, FileNameLbl->height());
     ShowFileName(name);
     SizeLbl->setText(QStringLiteral("(読み込み中)"));
+    FitRows();
 }
 
 void TExifPanel::ShowInfo(const PhotoInfo& info)
@@ -76,6 +119,7 @@ void TExifPanel::ShowInfo(const PhotoInfo& info)
     StrobeLbl->setText(info.StrobeLbl);
     StrobeLbl->move(SatsueiLbl->x() + SatsueiLbl->width() + 2, SatsueiLbl->y());
     SatsueiLbl2->setText(info.SatsueiLbl2);
+    FitRows();
 }
 
 void TExifPanel::ShowFileName(const QString& name)
@@ -85,12 +129,18 @@ void TExifPanel::ShowFileName(const QString& name)
     ExtNameLbl->setText(labels.ExtNameLbl);
     FileNameLbl->setToolTip(labels.Hint);
     ExtNameLbl->setToolTip(labels.Hint);
+    FitRows();
 }
 
 void TExifPanel::ShowReadError(const QString& name)
 {
     ShowFileName(name);
     SizeLbl->setText(QStringLiteral("読み込みエラー"));
+    FitRows();
 }
 
-void TExifPanel::SetSizeText(const QString& text) { SizeLbl->setText(text); }
+void TExifPanel::SetSizeText(const QString& text)
+{
+    SizeLbl->setText(text);
+    FitRows();
+}

@@ -24,6 +24,9 @@ public:
     void SetSizeText(const QString& text);
 
 private:
+    void FitRows();
+    void FitSizeRow();
+
     QWidget* ExifLblPnl = nullptr;
     QLabel *FileNameLbl = nullptr, *ExtNameLbl = nullptr, *HidukeLbl = nullptr, *TimeLbl = nullptr,
            *SizeLbl = nullptr, *FileSizeLbl = nullptr, *CameraLbl = nullptr, *MakerLbl = nullptr,

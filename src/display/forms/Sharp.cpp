@@ -14,11 +14,7 @@ TSharpForm::TSharpForm(int photoSharpness, QWidget* parent) : QDialog(parent)
     Apply(this, QStringLiteral("シャープネス"), 300, 330);
     Label(this, "SharpTitleLbl", QStringLiteral("輪郭補正処理"), {16, 10, 200, 18}, 13);
     auto radio = [this](const char* name, const QString& text, int level, int top) {
-        auto* button = new QRadioButton(text, this);
-        button->setObjectName(QLatin1String(name));
-        button->setFont(UiFont(12, true));
-        button->setStyleSheet(QStringLiteral("color: white"));
-        button->setGeometry(24, top, 200, 22);
+        QRadioButton* button = Radio(this, name, text, {24, top, 200, 22});
         button->installEventFilter(this);
         levels_.push_back({button, level});
         return button;

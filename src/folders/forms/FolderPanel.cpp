@@ -200,8 +200,10 @@ void TFolderPanel::Place(const WindowLayout::Template& t)
     FolderMigiPnl->setGeometry(folder.width() - 1, 0, 1, folder.height());
     for (int n = 1; n <= 3; ++n) {
         FolderBtn[n]->move(folder.width() - 28, FolderBtn[n]->y());
-        FolderLblA[n]->resize(folder.width() - 50, 15);
-        FolderLblB[n]->resize(folder.width() - 50, 15);
+        // As wide as the text the label rules fit, and a line of the font high.
+        FolderLblA[n]->resize(folder.width() - 47, FolderLblA[n]->fontMetrics().height());
+        FolderLblB[n]->resize(folder.width() - 47, FolderLblB[n]->fontMetrics().height());
+        FolderBtn[n]->raise();
     }
     const int buttonWidth = (folder.width() - 4) / 3;
     ExplorerBtn->setGeometry(2, 121, buttonWidth, 22);
@@ -209,6 +211,7 @@ void TFolderPanel::Place(const WindowLayout::Template& t)
     OkiniBtn->setGeometry(2 + 2 * buttonWidth, 121, buttonWidth, 22);
     ExplorerBtn->setText(t.shortCaptions ? QStringLiteral("ﾏｲｺﾝ") : QStringLiteral("ﾏｲｺﾝﾋﾟｭｰﾀ"));
     OpenBtn->setText(t.shortCaptions ? QStringLiteral("上記以外") : QStringLiteral("上記以外から"));
+    for (QPushButton* button : {ExplorerBtn, OpenBtn, OkiniBtn}) FitCaption(button, 11);
     const QRect sub(2, 146, folder.width() - 4, folder.height() - 148);
     SubFolderPnl->setGeometry(sub);
     SubFolderUePnl->setGeometry(3, 0, sub.width() - 6, 6);

@@ -73,11 +73,7 @@ void TSizeInputForm::BuildControls()
                                 QStringLiteral("1024x768表示用")};
     QRadioButton* radios[5];
     for (int i = 0; i < 5; ++i) {
-        radios[i] = new QRadioButton(captions[i], this);
-        radios[i]->setObjectName(QLatin1String(names[i]));
-        radios[i]->setFont(UiFont(12, true));
-        radios[i]->setStyleSheet(QStringLiteral("color: white"));
-        radios[i]->setGeometry(32, 158 + i * 22, 200, 20);
+        radios[i] = DialogLook::Radio(this, names[i], captions[i], {32, 158 + i * 22, 200, 20});
         radios[i]->installEventFilter(this);
     }
     WinAutoBtn = radios[0];

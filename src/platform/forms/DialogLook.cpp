@@ -40,6 +40,22 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
     return button;
 }
 
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& text, const QRect& bounds)
+{
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(QLatin1String(name));
+    radio->setFont(UiFont(12, true));
+    // The caption takes the window text; the circle and its mark the base
+    // and text colours, which a style sheet colour would turn white too.
+    QPalette palette = radio->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    radio->setPalette(palette);
+    radio->setGeometry(bounds);
+    return radio;
+}
+
 QPushButton* KetteiButton(QDialog* dialog, const QRect& bounds)
 {
     QPushButton* button = Button(dialog, "KetteiBtn", QStringLiteral("決定"), bounds);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace DialogLook {
 
@@ -15,6 +16,9 @@ void Apply(QDialog* dialog, const QString& caption, int width, int height);
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
               int pixelSize = 12);
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QRect& bounds);
+// A radio button with white bold text on the green ground whose check
+// mark stays dark on its white circle.
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& text, const QRect& bounds);
 // The default "決定" (accept) and "キャンセル" (reject) buttons.
 QPushButton* KetteiButton(QDialog* dialog, const QRect& bounds);
 QPushButton* CancelButton(QDialog* dialog, const QRect& bounds);

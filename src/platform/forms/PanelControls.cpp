@@ -3,6 +3,9 @@
 #include "platform/forms/DibView.h"
 #include "platform/forms/Fonts.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 namespace PanelControls {
 
 void StylePanel(QWidget* panel, const char* name, const QColor& colour)
@@ -33,9 +36,65 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
     return label;
 }
 
+namespace {
+
+// The panels' buttons are lower than a button frame plus a line of text:
+// the caption is centred on the whole button and may cover the frame
+// rather than be cut off by it.
+class PanelButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip | Qt::TextShowMnemonic, text());
+    }
+};
+
+QString CaptionOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    return {};
+}
+
+// Room for the caption: a label's contents, a button's face less a pixel each side.
+int RoomFor(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->contentsRect().width();
+    return control->width() - 2;
+}
+
+}  // namespace
+
+void FitCaption(QWidget* control, int largest, int smallest)
+{
+    QFont font = control->font();
+    const QString text = CaptionOf(control);
+    int size = largest;
+    for (; size > smallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= RoomFor(control)) break;
+    }
+    font.setPixelSize(size);
+    control->setFont(font);
+}
+
+bool CaptionFits(const QWidget* control)
+{
+    return control->fontMetrics().horizontalAdvance(CaptionOf(control)) <= RoomFor(control);
+}
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QRect& bounds)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new PanelButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(UiFont(11));
     button->setGeometry(bounds);

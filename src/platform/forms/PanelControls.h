@@ -27,4 +27,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
 // An image of the bounds' size, grey until something is drawn in it.
 DibView* Image(QWidget* parent, const char* name, const QRect& bounds);
 
+// The layouts were drawn for narrower glyphs than the CJK fonts here have:
+// a caption that would not fit its control gets a smaller pixel size, down
+// to smallest. Labels and buttons; other widgets are left alone.
+void FitCaption(QWidget* control, int largest, int smallest = 8);
+// Whether the control's caption fits it at its present font.
+bool CaptionFits(const QWidget* control);
+
 }  // namespace PanelControls
