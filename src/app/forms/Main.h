@@ -9,9 +9,11 @@
 #include "display/DisplayState.h"
 #include "display/OpenSequence.h"
 #include "display/PhotoInfo.h"
+#include "kvo/KvoSaveCommands.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -55,6 +57,17 @@ public:
     void RedrawDisplayedPhoto();
     void ApplyWindowSize();
     void SaveSettings();
+    // The unsaved-edits prompt before the displayed photo is left: the index
+    // to go on with, or -1 when a save failed and the caller must stop.
+    int AskSaveEdits(int index);
+    // The renumber dialog of a displayed Kvo file; its result.
+    int RenumberKvoCommand();
+    // Giving the base photo of the displayed Kvo file a new name (the
+    // renumber dialog's hand-over).
+    void RenameBasePhoto();
+    // The date the program started on: the thumbnail cache is pruned at the
+    // first close of a month it names.
+    QDate StartupDate = QDate::currentDate();
     THelpForm* HelpForm() const { return helpForm_; }
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
@@ -105,6 +118,21 @@ private:
     void RefreshFolderThumbnailsCommand();
     void ShowHelpText(CommandId id);
     void OpenLocalPage(const QString& relativePath);
+
+    // MainSave.cpp: Kvo files, the unsaved-edits prompt and closing.
+    KvoCommandHooks KvoHooks();
+    void KvoCommand(const Invocation& how);
+    void SaveButtonCommand();
+    void KvoSaveCommand();
+    void StopSlideshowForClose();
+
+    // MainExport.cpp: the displayed picture saved as JPEG or BMP.
+    void SaveAsImageCommand();
+    void ExportMenuCommand();
+
+    // MainComments.cpp: the comment drawn over the view.
+    void RedrawAllComments();
+    void HideComments();
 
     // MainShow.cpp: the photo on view and the labels around it.
     void RenderCurrent();

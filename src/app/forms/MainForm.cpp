@@ -302,20 +302,6 @@ void TMainForm::SaveSettings()
     ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"), path});
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    if (!State.CommandsEnabled) {
-        event->ignore();
-        return;
-    }
-    State.CommandsEnabled = false;
-    SaveSettings();
-    // The scratch folder is shared: only the last instance empties it.
-    if (!instanceLock_.OtherInstanceRunning()) EmptyFolder(State.TempFolder);
-    helpForm_->close();
-    event->accept();
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);

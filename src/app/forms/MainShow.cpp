@@ -20,7 +20,10 @@
 void TMainForm::OpenPhoto(int index)
 {
     if (index < 1 || index > State.PhotoCount) return;
+    index = AskSaveEdits(index);
+    if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
+    HideComments();
     OpenListedPhoto(State, DisplayedInfo, index, *this);
 }
 
