@@ -15,11 +15,13 @@
 
 #include <QDate>
 #include <QHash>
+#include <array>
 #include <QMainWindow>
 #include <functional>
 
 class QMenu;
 class QPushButton;
+class DibView;
 class THelpForm;
 class TThumbPanel;
 class TFolderPanel;
@@ -69,6 +71,8 @@ public:
     // first close of a month it names.
     QDate StartupDate = QDate::currentDate();
     THelpForm* HelpForm() const { return helpForm_; }
+    // The comment image of pane n while it is shown, with its place in the view.
+    const Dib* ShownCommentImage(int n, QRect& bounds) const;
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -129,10 +133,16 @@ private:
     // MainExport.cpp: the displayed picture saved as JPEG or BMP.
     void SaveAsImageCommand();
     void ExportMenuCommand();
+    void ExportPicture(bool panorama);
 
     // MainComments.cpp: the comment drawn over the view.
+    void BuildCommentImages();
     void RedrawAllComments();
     void HideComments();
+    void DrawComment(int pane);
+    void SetCommentDisplay(bool on);
+    void SetCommentPosition(int position);
+    void StepCommentPosition();
 
     // MainShow.cpp: the photo on view and the labels around it.
     void RenderCurrent();
@@ -162,6 +172,8 @@ private:
     THistgramPanel* HistgramPnl = nullptr;
     TGashitsuPanel* GashitsuPnl = nullptr;
     QMenu* ViewImgPop = nullptr;
+    std::array<DibView*, 5> commentImages_{};  // panes 1..4, over the view
+    QString lastSaveFolder_;                   // where the last export went
 
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;

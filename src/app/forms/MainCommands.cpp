@@ -100,6 +100,12 @@ void TMainForm::RegisterCommands()
     On(N14, [this](const Invocation& how) { AkarusaCommand(how); });
     On(N17, [this](const Invocation& how) { SharpCommand(how); });
     On(N15, [this](const Invocation&) { ResetAllEditsCommand(); });
+    On(CommentOkMenu, [this](const Invocation&) { SetCommentDisplay(true); });
+    On(CommentNoneMenu, [this](const Invocation&) { SetCommentDisplay(false); });
+    On(CommentToggle, [this](const Invocation&) { SetCommentDisplay(!State.CommentDisplay); });
+    for (const auto& [id, position] : MenuChoices::CommentPosition)
+        On(id, [this, position](const Invocation&) { SetCommentPosition(position); });
+    On(CommentPositionStep, [this](const Invocation&) { StepCommentPosition(); });
     On(kvo1, [this](const Invocation& how) { KvoCommand(how); });
     On(N16, [this](const Invocation&) { ExportMenuCommand(); });
     On(RenameMenu, [this](const Invocation&) {
@@ -183,6 +189,7 @@ void TMainForm::Apply(const Effects& e)
         ApplySharpnessToView(State, Display, ViewImg->Picture());
         ViewImg->update();
     }
+    if (e.RedrawComments) RedrawAllComments();
     if (e.Repaint) repaint();
 }
 

@@ -40,6 +40,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     CreateProgramFolders();
 
     BuildPanels();
+    BuildCommentImages();
     BuildMenus();
     helpForm_ = new THelpForm(this);
     LoadOrCreateSettings();
@@ -179,7 +180,10 @@ void TMainForm::ApplyWindowSize()
             State.ZoomPercent = carry.percent;
         }
     }
-    if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
+    if (State.PhotoDisplayed()) {
+        RedrawDisplayedPhoto();
+        RedrawAllComments();
+    }
     update();
 }
 

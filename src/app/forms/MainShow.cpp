@@ -24,7 +24,7 @@ void TMainForm::OpenPhoto(int index)
     if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
     HideComments();
-    OpenListedPhoto(State, DisplayedInfo, index, *this);
+    if (OpenListedPhoto(State, DisplayedInfo, index, *this) == OpenOutcome::Shown) RedrawAllComments();
 }
 
 void TMainForm::OpenPhotoByPath(const QString& path) { FolderPnl->Navigator().OpenPhotoByPath(path); }
