@@ -21,6 +21,9 @@ QList<CommentChar> CommentChars(const QString& comment)
         const qsizetype length = comment[i].isHighSurrogate() && i + 1 < comment.size() ? 2 : 1;
         CommentChar c;
         c.Text = comment.mid(i, length);
+        // Bytes a damaged file could not decode come through as control
+        // characters (SUB); they are shown as replacement marks.
+        if (c.Text.size() == 1 && (c.Text[0].category() == QChar::Other_Control)) c.Text = QString(QChar(0xFFFD));
         bool representable = true;
         const QByteArray bytes = TextFile::EncodeCp932(c.Text, &representable);
         c.FullWidth = !representable || bytes.size() != 1;

@@ -16,16 +16,35 @@ void Write(QPainter& painter, int x, int y, const QString& text)
     painter.drawText(QRect(x, y, 4096, 4096), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+// Vertical writing works in square cells of one em, as the monospaced font's
+// full-width characters are designed: the em box starts 0.88 em above the
+// baseline.
+int EmSize(const QFont& font) { return font.pixelSize(); }
+
+void WriteInCell(QPainter& painter, int x, int y, const QString& text)
+{
+    const int em = EmSize(painter.font());
+    painter.drawText(QPoint(x, y + (em * 88 + 50) / 100), text);
+}
+
 void PrepareInk(QPainter& painter, const QFont& font)
 {
     painter.setFont(font);
     painter.setPen(Qt::white);
 }
 
+QString ReadableComment(const QString& comment)
+{
+    QString text;
+    for (const CommentChar& c : CommentChars(comment)) text += c.Text;
+    return text;
+}
+
 CommentImage Horizontal(const QString& comment, const CommentPane& pane, const QFont& font)
 {
     const QFontMetrics metrics(font);
-    int width = std::min(metrics.horizontalAdvance(comment) + 4, pane.Width - 4);
+    const QString text = ReadableComment(comment);
+    int width = std::min(metrics.horizontalAdvance(text) + 4, pane.Width - 4);
     if (pane.Width - 1 < width + 3) width = pane.Width - 4;
     const int height = metrics.height();
     const int top = pane.Position == 2 ? 2 : pane.Height - height - 2;
@@ -35,7 +54,7 @@ CommentImage Horizontal(const QString& comment, const CommentPane& pane, const Q
     QImage canvas = DibAsImage(image.Picture);
     QPainter painter(&canvas);
     PrepareInk(painter, font);
-    Write(painter, 2, 0, comment);
+    Write(painter, 2, 0, text);
     return image;
 }
 
@@ -49,7 +68,7 @@ QImage TurnedCell(const QString& text, const QFont& font, int w, int h)
     {
         QPainter painter(&work);
         PrepareInk(painter, font);
-        Write(painter, x0, y0, text);
+        WriteInCell(painter, x0, y0, text);
     }
     QImage turned(s, s, QImage::Format_RGB32);
     for (int y = 0; y < s; ++y) {
@@ -63,7 +82,7 @@ CommentImage Vertical(const QString& comment, const CommentPane& pane, const QFo
 {
     const QFontMetrics metrics(font);
     const int w = metrics.horizontalAdvance(QStringLiteral("Ｖ"));
-    const int h = metrics.height();
+    const int h = EmSize(font);
     CommentImage image;
     const int left = pane.Position == 3 ? 3 : pane.Width - w - 3;
     image.Picture.SetSize(w, std::max(pane.Height, 1));
@@ -75,11 +94,11 @@ CommentImage Vertical(const QString& comment, const CommentPane& pane, const QFo
         for (const CommentChar& c : CommentChars(comment)) {
             if (y >= pane.Height) break;  // the rest would be cut anyway
             switch (c.Mark) {
-            case VerticalMark::Plain: Write(painter, c.FullWidth ? 0 : w / 4, y, c.Text); break;
+            case VerticalMark::Plain: WriteInCell(painter, c.FullWidth ? 0 : w / 4, y, c.Text); break;
             case VerticalMark::Punctuation:
                 painter.save();
                 painter.setClipRect(0, y, w, h);
-                Write(painter, w / 2 + w / 8, y - h / 2, c.Text);
+                WriteInCell(painter, w / 2 + w / 8, y - h / 2, c.Text);
                 painter.restore();
                 break;
             case VerticalMark::Turned:
