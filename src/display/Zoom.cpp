@@ -206,3 +206,24 @@ bool EndZoomDrag(ViewerState& state, DisplayState& display, ZoomView& zoom, Dib&
     finished = FinishZoomWindow(state, display, zoom, target);
     return true;
 }
+
+bool BuildWholeZoomedPhoto(const ViewerState& state, Dib& out)
+{
+    if (state.SourceImage.IsEmpty() || !(state.ZoomScale > 0)) return false;
+    const bool turned = state.PhotoRotation == 1 || state.PhotoRotation == 255;
+    const int imageWidth = turned ? state.SourceImage.Height() : state.SourceImage.Width();
+    const int imageHeight = turned ? state.SourceImage.Width() : state.SourceImage.Height();
+    ZoomCanvasSpec spec;
+    spec.Scale = state.ZoomScale;
+    spec.ZoomWidth = RoundHalfUp(imageWidth / state.ZoomScale);
+    spec.ZoomHeight = RoundHalfUp(imageHeight / state.ZoomScale);
+    if (int64_t(spec.ZoomWidth) * spec.ZoomHeight > Dib::MaxPixels) return false;
+    spec.Fast = state.QualityMode == 1;
+    const std::shared_ptr<const ChannelTable> table = zoomColourTable(state);
+    spec.Adjust = table.get();
+    Dib work;
+    BuildZoomCanvas(state.SourceImage, state.PhotoRotation, spec, out, work);
+    if (out.Width() != spec.ZoomWidth || out.Height() != spec.ZoomHeight) return false;
+    if (state.QualityMode != 1) ApplySharpness(out, 0, 0, out.Width(), out.Height(), EffectiveSharpness(state));
+    return true;
+}

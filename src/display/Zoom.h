@@ -10,6 +10,10 @@
 struct ViewerState;
 class Dib;
 
+// The whole photo at the zoom scale with the displayed colours and sharpness
+// (the export of a whole zoomed photo). False when it is too large to hold.
+bool BuildWholeZoomedPhoto(const ViewerState& state, Dib& out);
+
 struct ZoomRenderResult {
     RenderResult Labels;          // labels, caption, histogram, repaint
     bool AllZoomButtons = false;  // enable zoom down, up and cancel

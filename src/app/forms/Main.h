@@ -10,15 +10,19 @@
 #include "display/OpenSequence.h"
 #include "display/PhotoInfo.h"
 #include "display/ZoomCommands.h"
+#include "kvo/KvoSaveCommands.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
+#include <QDate>
 #include <QHash>
+#include <array>
 #include <QMainWindow>
 #include <functional>
 
 class QMenu;
 class QPushButton;
+class DibView;
 class THelpForm;
 class TThumbPanel;
 class TFolderPanel;
@@ -56,7 +60,20 @@ public:
     void RedrawDisplayedPhoto();
     void ApplyWindowSize();
     void SaveSettings();
+    // The unsaved-edits prompt before the displayed photo is left: the index
+    // to go on with, or -1 when a save failed and the caller must stop.
+    int AskSaveEdits(int index);
+    // The renumber dialog of a displayed Kvo file; its result.
+    int RenumberKvoCommand();
+    // Giving the base photo of the displayed Kvo file a new name (the
+    // renumber dialog's hand-over).
+    void RenameBasePhoto();
+    // The date the program started on: the thumbnail cache is pruned at the
+    // first close of a month it names.
+    QDate StartupDate = QDate::currentDate();
     THelpForm* HelpForm() const { return helpForm_; }
+    // The comment image of pane n while it is shown, with its place in the view.
+    const Dib* ShownCommentImage(int n, QRect& bounds) const;
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -110,6 +127,27 @@ private:
     void ShowHelpText(CommandId id);
     void OpenLocalPage(const QString& relativePath);
 
+    // MainSave.cpp: Kvo files, the unsaved-edits prompt and closing.
+    KvoCommandHooks KvoHooks();
+    void KvoCommand(const Invocation& how);
+    void SaveButtonCommand();
+    void KvoSaveCommand();
+    void StopSlideshowForClose();
+
+    // MainExport.cpp: the displayed picture saved as JPEG or BMP.
+    void SaveAsImageCommand();
+    void ExportMenuCommand();
+    void ExportPicture(bool panorama);
+
+    // MainComments.cpp: the comment drawn over the view.
+    void BuildCommentImages();
+    void RedrawAllComments();
+    void HideComments();
+    void DrawComment(int pane);
+    void SetCommentDisplay(bool on);
+    void SetCommentPosition(int position);
+    void StepCommentPosition();
+
     // MainShow.cpp: the photo on view and the labels around it.
     void RenderCurrent();
     void RenderZoomCurrent();
@@ -139,6 +177,8 @@ private:
     THistgramPanel* HistgramPnl = nullptr;
     TGashitsuPanel* GashitsuPnl = nullptr;
     QMenu* ViewImgPop = nullptr;
+    std::array<DibView*, 5> commentImages_{};  // panes 1..4, over the view
+    QString lastSaveFolder_;                   // where the last export went
 
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;

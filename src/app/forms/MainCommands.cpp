@@ -13,6 +13,7 @@
 #include "display/forms/Sharp.h"
 #include "folders/SortCommands.h"
 #include "folders/forms/FolderPanel.h"
+#include "kvo/KvoNames.h"
 #include "layout/forms/SizeInput.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolders.h"
@@ -100,6 +101,18 @@ void TMainForm::RegisterCommands()
     On(N14, [this](const Invocation& how) { AkarusaCommand(how); });
     On(N17, [this](const Invocation& how) { SharpCommand(how); });
     On(N15, [this](const Invocation&) { ResetAllEditsCommand(); });
+    On(CommentOkMenu, [this](const Invocation&) { SetCommentDisplay(true); });
+    On(CommentNoneMenu, [this](const Invocation&) { SetCommentDisplay(false); });
+    On(CommentToggle, [this](const Invocation&) { SetCommentDisplay(!State.CommentDisplay); });
+    for (const auto& [id, position] : MenuChoices::CommentPosition)
+        On(id, [this, position](const Invocation&) { SetCommentPosition(position); });
+    On(CommentPositionStep, [this](const Invocation&) { StepCommentPosition(); });
+    On(kvo1, [this](const Invocation& how) { KvoCommand(how); });
+    On(N16, [this](const Invocation&) { ExportMenuCommand(); });
+    On(RenameMenu, [this](const Invocation&) {
+        // The renumber dialog of a displayed Kvo file; photos are renamed by the rename command.
+        if (State.PhotoDisplayed() && IsKvoName(State.DisplayedPhoto) && State.PanoramaMode == 0) RenumberKvoCommand();
+    });
     On(RitsuLbl, [this](const Invocation&) { DirectMagnificationCommand(); });
 
     On(ThumbnailMenu, [this](const Invocation&) { RefreshThumbnailCommand(); });
@@ -177,6 +190,7 @@ void TMainForm::Apply(const Effects& e)
         ApplySharpnessToView(State, Display, ViewImg->Picture());
         ViewImg->update();
     }
+    if (e.RedrawComments) RedrawAllComments();
     if (e.Repaint) repaint();
 }
 

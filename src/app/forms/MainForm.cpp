@@ -42,6 +42,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     CreateProgramFolders();
 
     BuildPanels();
+    BuildCommentImages();
     BuildMenus();
     helpForm_ = new THelpForm(this);
     LoadOrCreateSettings();
@@ -193,7 +194,10 @@ void TMainForm::ApplyWindowSize()
             State.ZoomPercent = carry.percent;
         }
     }
-    if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
+    if (State.PhotoDisplayed()) {
+        RedrawDisplayedPhoto();
+        RedrawAllComments();
+    }
     update();
 }
 
@@ -341,20 +345,6 @@ void TMainForm::ReportSettingsNotSaved()
     ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"),
                       State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName),
                       QStringLiteral("このフォルダに書き込めないため、設定は保存されません。")});
-}
-
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    if (!State.CommandsEnabled) {
-        event->ignore();
-        return;
-    }
-    State.CommandsEnabled = false;
-    SaveSettings();
-    // The scratch folder is shared: only the last instance empties it.
-    if (!instanceLock_.OtherInstanceRunning()) EmptyFolder(State.TempFolder);
-    helpForm_->close();
-    event->accept();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

@@ -21,8 +21,11 @@
 void TMainForm::OpenPhoto(int index)
 {
     if (index < 1 || index > State.PhotoCount) return;
+    index = AskSaveEdits(index);
+    if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
-    OpenListedPhoto(State, DisplayedInfo, index, *this);
+    HideComments();
+    if (OpenListedPhoto(State, DisplayedInfo, index, *this) == OpenOutcome::Shown) RedrawAllComments();
 }
 
 void TMainForm::OpenPhotoByPath(const QString& path) { FolderPnl->Navigator().OpenPhotoByPath(path); }

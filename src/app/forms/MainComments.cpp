@@ -1,0 +1,145 @@
+// The comment drawn over the view: one small image per pane lying over the
+// view, the display switch and the position commands.
+#include "app/forms/Main.h"
+#include "display/forms/CommentOverlay.h"
+#include "display/forms/PhotoView.h"
+#include "platform/DialogService.h"
+#include "platform/forms/DibView.h"
+
+namespace {
+
+QStringList HiddenCommentLines()
+{
+    return {QStringLiteral("この写真は、「コメント表示しない」"), QStringLiteral("に設定されています。"),
+            QStringLiteral("画面右上の「保存」ボタンを押して、"),
+            QStringLiteral("「この写真のコメント表示・位置を固定」のチェック"),
+            QStringLiteral("をはずして「上書き保存」すると、コメントが表示できます。")};
+}
+
+QStringList FixedPositionLines()
+{
+    return {QStringLiteral("この写真のコメント位置は、固定されています。"), QStringLiteral("画面右上の「保存」ボタンを押して、"),
+            QStringLiteral("「この写真のコメント表示・位置を固定」のチェック"),
+            QStringLiteral("をはずして「上書き保存」すると、コメント位置の変更が"), QStringLiteral("できます。")};
+}
+
+// Below, left, above, right, below again.
+int NextCommentPosition(int position)
+{
+    switch (position) {
+    case 1: return 3;
+    case 3: return 2;
+    case 2: return 4;
+    default: return 1;
+    }
+}
+
+int PaneCountOf(int panoramaMode) { return panoramaMode == 0 ? 1 : panoramaMode == 3 ? 4 : 2; }
+
+}  // namespace
+
+void TMainForm::BuildCommentImages()
+{
+    for (int n = 1; n <= 4; ++n) {
+        auto* image = new DibView(ViewImg);
+        image->setObjectName(QStringLiteral("CommentImg%1").arg(n));
+        image->setAttribute(Qt::WA_OpaquePaintEvent);
+        image->hide();
+        commentImages_[n] = image;
+    }
+}
+
+void TMainForm::HideComments()
+{
+    for (int n = 1; n <= 4; ++n) commentImages_[n]->hide();
+}
+
+void TMainForm::DrawComment(int n)
+{
+    if (State.AdjustPreviewActive || !State.CommentDisplay) return;
+    const bool panorama = State.PanoramaMode != 0;
+    auto hide = [&] {
+        if (panorama) commentImages_[n]->hide();
+        else HideComments();
+    };
+    const int position = State.PhotoFixedComment != 0 ? State.PhotoFixedComment : State.CommentPosition;
+    if (State.PhotoComment.isEmpty() || position == -1) return hide();
+
+    CommentPane pane;
+    pane.Position = position;
+    pane.Width = panorama ? State.ViewWidth / 2 : State.ViewWidth;
+    pane.Height = State.PanoramaMode == 3 ? State.ViewHeight / 2 : State.ViewHeight;
+    pane.OffsetX = panorama ? pane.Width * ((n - 1) % 2) : 0;
+    if (State.PanoramaMode == 2) pane.OffsetX = pane.OffsetX == 0 ? pane.Width : 0;  // reversed pair
+    pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;
+
+    DibView* image = commentImages_[n];
+    image->hide();
+    CommentImage drawn = DrawCommentImage(State.PhotoComment, pane);
+    image->Picture() = std::move(drawn.Picture);
+    image->setGeometry(drawn.Bounds);
+    image->setToolTip(position <= 2 ? State.PhotoComment : QString());
+    image->show();
+    image->repaint();
+}
+
+void TMainForm::RedrawAllComments()
+{
+    // Every pane of the mode; panorama panes bring their own comment.
+    const int panes = PaneCountOf(State.PanoramaMode);
+    for (int n = 1; n <= panes; ++n) {
+        if (State.PanoramaMode != 0) {
+            State.PhotoComment = State.PaneState[n].PhotoComment;
+            State.PhotoFixedComment = State.PaneState[n].PhotoFixedComment;
+        }
+        DrawComment(n);
+    }
+    if (State.PanoramaMode != 0) {
+        State.PhotoComment = State.PaneState[1].PhotoComment;
+        State.PhotoFixedComment = State.PaneState[1].PhotoFixedComment;
+    }
+}
+
+void TMainForm::SetCommentDisplay(bool on)
+{
+    State.CommentDisplay = on ? 1 : 0;
+    SyncMenuChecks();
+    SaveSettings();
+    if (!on) {
+        HideComments();
+        repaint();
+        return;
+    }
+    RedrawAllComments();
+    repaint();
+    if (State.PhotoFixedComment == -1) ShowMessageLines(HiddenCommentLines());
+}
+
+void TMainForm::SetCommentPosition(int position)
+{
+    State.CommentPosition = position;
+    SyncMenuChecks();
+    SaveSettings();
+    RedrawAllComments();
+    repaint();
+}
+
+void TMainForm::StepCommentPosition()
+{
+    if (!State.PhotoDisplayed() || !State.CommentDisplay || State.PhotoFixedComment == -1) {
+        ShowMessageLines({QStringLiteral("『Ｆ７』キーは、写真の上にコメントを表示する際に"),
+                          QStringLiteral("どの部分に表示するかを切り替えるときに使います。"),
+                          QStringLiteral("『Ｆ７』キーを押すたびに、表示位置が"), QStringLiteral("切り替わります。"),
+                          QStringLiteral("（コメントの表示・非表示は『Ｆ８』キーでできます）")});
+        return;
+    }
+    SetCommentPosition(NextCommentPosition(State.CommentPosition));
+    if (State.PhotoFixedComment != 0) ShowMessageLines(FixedPositionLines());
+}
+
+const Dib* TMainForm::ShownCommentImage(int n, QRect& bounds) const
+{
+    if (n < 1 || n > 4 || !commentImages_[n]->isVisible()) return nullptr;
+    bounds = commentImages_[n]->geometry();
+    return &commentImages_[n]->Picture();
+}

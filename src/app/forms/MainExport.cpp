@@ -1,0 +1,152 @@
+// The displayed picture saved as a new JPEG or BMP file.
+#include "app/forms/Main.h"
+#include "display/Zoom.h"
+#include "display/forms/PhotoView.h"
+#include "kvo/ExportImage.h"
+#include "kvo/KvoNames.h"
+#include "kvo/forms/PhotoSave.h"
+#include "platform/DialogService.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/InputMethod.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+ExportChoices ChoicesOf(const Settings& s)
+{
+    return {s.SaveFormat, s.JpegQualityStep, s.SaveKeepExif == 1, s.UpperCaseExtension == 1,
+            s.SaveWithComment == 1, s.SaveWholePhoto == 1};
+}
+
+void StoreChoices(Settings& s, const ExportChoices& c)
+{
+    s.SaveFormat = uint8_t(c.SaveFormat);
+    s.JpegQualityStep = uint8_t(c.JpegQualityStep);
+    s.SaveKeepExif = c.SaveKeepExif;
+    s.UpperCaseExtension = c.UpperCaseExtension;
+    s.SaveWithComment = c.SaveWithComment;
+    s.SaveWholePhoto = c.SaveWholePhoto;
+}
+
+}  // namespace
+
+void TMainForm::ExportMenuCommand()
+{
+    if (!State.PhotoDisplayed()) {
+        ShowMessageLines({QStringLiteral("このメニューは、現在表示されている写真を"),
+                          QStringLiteral("表示されているままのサイズ・状態で別保存したいとき"),
+                          QStringLiteral("に使います。"), QStringLiteral("鑑賞用には「Kuvo形式（.kvo）」"),
+                          QStringLiteral("メール添付用やホームページ用には「JPEG形式」で"),
+                          QStringLiteral("の保存が便利です。")});
+        return;
+    }
+    SaveAsImageCommand();
+}
+
+void TMainForm::SaveAsImageCommand()
+{
+    DummyBtn->setFocus();
+    const bool panorama = State.PanoramaMode != 0;
+    if (State.SaveFormat == 3) {
+        State.SaveFormat = 1;  // the Kvo choice is not remembered
+        SaveSettings();
+    }
+    TPhotoSaveForm options(ChoicesOf(State), panorama, this);
+    if (options.exec() != QDialog::Accepted) return;
+    StoreChoices(State, options.Choices());
+    SaveSettings();
+    if (State.SaveFormat == 3) return KvoSaveCommand();
+
+    // The picture is saved as the high-quality mode shows it, if the user wants.
+    bool switchedQuality = false;
+    if (State.QualityMode == 1 &&
+        AskConfirm({QStringLiteral("現在、写真が「高速モード」で表示されています。"),
+                    QStringLiteral("「高画質モード」で表示してから保存しますか？")}) == 1) {
+        switchedQuality = true;
+        State.QualityMode = 0;
+        const uint8_t histogram = State.HistogramAuto;
+        State.HistogramAuto = 0;
+        RedrawDisplayedPhoto();
+        State.HistogramAuto = histogram;
+    }
+    auto restoreQuality = [&] {
+        if (!switchedQuality) return;
+        State.QualityMode = 1;
+        RedrawDisplayedPhoto();
+        SyncMenuChecks();
+    };
+    ExportPicture(panorama);
+    restoreQuality();
+    CloseInputMethod(this);
+}
+
+void TMainForm::ExportPicture(bool panorama)
+{
+    const bool whole = State.ZoomActive && State.SaveWholePhoto && !panorama;
+    const int v = State.ViewWidth, h = State.ViewHeight;
+    int mx = 0, my = 0;
+    if (!whole && !panorama) {
+        if (State.ZoomActive) {
+            const ZoomView& z = ViewImg->Zoom();
+            mx = z.ZoomWidth < v ? v / 2 - z.ZoomWidth / 2 : 0;
+            my = z.ZoomHeight < h ? h / 2 - z.ZoomHeight / 2 : 0;
+        } else {
+            mx = Display.FitLeft;
+            my = Display.FitTop;
+        }
+        if (!State.SaveWholePhoto && (mx > 0 || my > 0) &&
+            AskConfirm({QStringLiteral("画像に非表示部分（縦横比の関係でできた黒い部分）"), QStringLiteral("があります。"),
+                        QStringLiteral("この部分をカットして保存しますか？")}) != 1)
+            mx = my = 0;
+    }
+
+    const bool bmp = State.SaveFormat == 2;
+    const QString name = ExportImage::ProposedName(State.DisplayedPhoto, bmp, State.UpperCaseExtension);
+    const QString title = ExportImage::DialogTitle(name, State.SaveWholePhoto && !panorama);
+    const QString start = lastSaveFolder_.isEmpty() ? name : lastSaveFolder_ + '/' + name;
+    QString path = DialogService::Instance().SaveFileName(title, start, QString());
+    repaint();
+    if (path.isEmpty()) return;
+    // The extension may be left out of the typed name.
+    if (QFileInfo(path).suffix().isEmpty()) path += name.right(4);
+    lastSaveFolder_ = QFileInfo(path).absolutePath();
+
+    BusyCursor busy;
+    Dib picture;
+    if (whole) {
+        if (!BuildWholeZoomedPhoto(State, picture)) return ShowMessageLines(ExportImage::SaveFailedLines(path));
+        RedrawDisplayedPhoto();
+    } else {
+        picture.SetSize(v - 2 * mx, h - 2 * my);
+        picture.CopyRect(ViewImg->Picture(), mx, my, v - 2 * mx, h - 2 * my, 0, 0);
+        const bool withComment = (!State.SaveWholePhoto || panorama) && !State.PhotoComment.isEmpty() &&
+                                 State.SaveWithComment == 1 && State.CommentDisplay;
+        for (int n = 1; withComment && n <= 4; ++n) {
+            QRect at;
+            // Each image at its own place in the view, not moved with the cut bars.
+            if (const Dib* comment = ShownCommentImage(n, at))
+                picture.CopyRect(*comment, 0, 0, at.width(), at.height(), at.left(), at.top());
+        }
+    }
+
+    QByteArray bytes;
+    if (bmp) {
+        bytes = picture.ToBmpData();
+    } else {
+        const QString photo = KvoToPhotoName(State.DisplayedFolder + '/' + State.DisplayedPhoto);
+        const QByteArray header =
+            State.SaveKeepExif == 1
+                ? ExportImage::ExifHeaderFromFile(photo, DisplayedInfo.Export, picture.Width(), picture.Height())
+                : QByteArray("\xFF\xD8", 2);
+        bytes = ExportImage::JpegFileBytes(picture, ExportImage::JpegQuality(State.JpegQualityStep), header);
+    }
+    if (QFileInfo(path).absolutePath() == QFileInfo(State.CurrentFolder).absoluteFilePath())
+        State.IgnoreNextFolderChange = true;
+    QString error;
+    if (!ExportImage::WriteWhole(path, bytes, &error)) {
+        qInfo("%s: %s", qPrintable(path), qPrintable(error));
+        ShowMessageLines(ExportImage::SaveFailedLines(path));
+    }
+}
