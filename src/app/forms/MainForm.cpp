@@ -55,7 +55,9 @@ TMainForm::TMainForm(const QStringList& arguments)
         State.FolderPositions[n] = 1;
     }
     RegisterCommands();
+    RegisterFileCommands();
     ConnectPanels();
+    ConnectFileDrops();
     qApp->installEventFilter(this);
 }
 

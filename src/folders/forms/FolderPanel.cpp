@@ -250,6 +250,14 @@ void TFolderPanel::RefreshFolderLabels()
 
 FolderNode* TFolderPanel::SelectedTreeNode() const { return nodeOf(FolderTree->currentItem()); }
 
+FolderNode* TFolderPanel::NodeAtGlobal(const QPoint& globalPos) const
+{
+    QWidget* viewport = FolderTree->viewport();
+    const QPoint at = viewport->mapFromGlobal(globalPos);
+    if (!FolderTree->isVisible() || !viewport->rect().contains(at)) return nullptr;
+    return nodeOf(itemOnRow(FolderTree, at.y()));
+}
+
 QTreeWidgetItem* TFolderPanel::TreeItemFor(const FolderNode* node) const
 {
     // The tree mirrors the model child for child.
