@@ -3,6 +3,7 @@
 #include "app/forms/Main.h"
 #include "display/JpegCodec.h"
 #include "display/forms/PhotoView.h"
+#include "fileops/forms/Folder.h"
 #include "fileops/forms/Rename.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
@@ -177,4 +178,62 @@ TEST_F(MainFilesTest, F2RenamesThroughTheDialog)
     // trip.jpg moved to the end of the list: the photo now first opens.
     EXPECT_EQ(listed(), (QStringList{"b.jpg", "c.jpg", "trip.jpg"}));
     EXPECT_EQ(form->State.DisplayedPhoto, "b.jpg");
+}
+
+// Right press on a folder: the folder dialog; its new-folder button makes
+// "新しいフォルダ", which the second dialog renames; its delete button removes
+// only an empty folder and never a folder reached through a link.
+TEST_F(MainFilesTest, FolderDialogMakesRenamesAndDeletesFolders)
+{
+    QDir().mkpath(disk.file("outside/empty"));
+    ASSERT_TRUE(QFile::link(disk.file("outside/empty"), disk.file("one/link")));
+    form->Folders().Navigator().SelectPhotoFolder(1);
+    auto* tree = Control<QTreeWidget>(*form, "FolderTree");
+    auto rightPress = [&](const QString& text) {
+        const QPoint at = tree->viewport()->mapFromGlobal(treeRowCentre(text));
+        QMouseEvent press(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &press);
+    };
+    // Each step answers the dialog that opens next.
+    QStringList script;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<TFolderForm*>(QApplication::activeModalWidget());
+        if (!dialog) return QTimer::singleShot(10, answer);
+        const QString step = script.takeFirst();
+        if (!script.isEmpty()) QTimer::singleShot(10, answer);
+        if (step == "make") dialog->MakeBtn->click();
+        else if (step == "delete") dialog->DelBtn->click();
+        else {
+            dialog->NameEdit->setText(step);
+            dialog->HenkouBtn->click();
+        }
+    };
+
+    script = {"make", "trip"};
+    QTimer::singleShot(0, answer);
+    rightPress("sub");
+    EXPECT_TRUE(QFileInfo(disk.file("one/sub/trip")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(disk.file("one/sub/新しいフォルダ")));
+
+    script = {"delete"};
+    QTimer::singleShot(0, answer);
+    rightPress("link");
+    EXPECT_TRUE(QFileInfo(disk.file("one/link")).isSymLink());
+    EXPECT_TRUE(QFileInfo(disk.file("outside/empty")).isDir());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], "フォルダが空でないか");
+
+    script = {"delete"};
+    QTimer::singleShot(0, answer);
+    rightPress("trip");
+    EXPECT_FALSE(QFileInfo::exists(disk.file("one/sub/trip")));
+    EXPECT_EQ(form->State.CurrentFolder, disk.file("one/sub"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+
+    // An empty folder inside the linked one is not removed through the link.
+    QDir().mkpath(disk.file("outside/empty/inner"));
+    form->State.CurrentFolder = disk.file("one/link/inner");
+    EXPECT_FALSE(form->Folders().Navigator().DeleteTreeFolder());
+    EXPECT_TRUE(QFileInfo(disk.file("outside/empty/inner")).isDir());
 }

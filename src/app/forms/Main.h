@@ -122,6 +122,8 @@ private:
     void ConnectFileDrops();
     void DropCellOnTree(int cell, const QPoint& globalPos);
     void DropViewOnTree(const QPoint& globalPos);
+    void FolderMenu(const QPoint& anchor);
+    int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;

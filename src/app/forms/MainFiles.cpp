@@ -4,12 +4,18 @@
 #include "app/forms/Main.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/PhotoView.h"
+#include "fileops/FolderRename.h"
 #include "fileops/MovePhoto.h"
+#include "fileops/forms/Folder.h"
 #include "fileops/forms/Rename.h"
+#include "folders/FolderLabel.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/BusyCursor.h"
 #include "thumbnails/Strip.h"
 #include "thumbnails/forms/ThumbPanel.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
 
 namespace {
 
@@ -36,6 +42,44 @@ void TMainForm::ConnectFileDrops()
 {
     connect(ThumbPnl, &TThumbPanel::cellDropped, this, &TMainForm::DropCellOnTree);
     connect(ViewImg, &TPhotoView::photoDropped, this, &TMainForm::DropViewOnTree);
+    connect(FolderPnl, &TFolderPanel::folderMenuRequested, this, &TMainForm::FolderMenu);
+}
+
+void TMainForm::FolderMenu(const QPoint& anchor)
+{
+    const QString folder = State.CurrentFolder;
+    if (!State.CommandsEnabled || State.PhotoFolderNo < 1 || !folder.contains(u'/') || !QFileInfo(folder).isDir())
+        return;
+    switch (ShowFolderDialog(folder, true, anchor)) {
+    case TFolderForm::DeleteResult: FolderPnl->Navigator().DeleteTreeFolder(); break;
+    case TFolderForm::NewFolderResult: {
+        const QString made = FolderPnl->Navigator().MakeTreeFolder();
+        if (!made.isEmpty()) ShowFolderDialog(made, false, anchor);
+        break;
+    }
+    default: break;
+    }
+}
+
+int TMainForm::ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor)
+{
+    const FolderRenameHooks hooks{
+        [this] { SaveSettings(); },
+        [this] {
+            FolderPnl->Navigator().ShowPhotoFolderTree(State.PhotoFolderNo);
+            FolderPnl->RefreshFolderLabels();
+        },
+        nullptr,  // the favourites' photo paths, once favourites exist
+    };
+    TFolderForm dialog(folder, withButtons, anchor, frameGeometry(),
+                       [this, folder, hooks](const QString& typed) { return RenameDiskFolder(State, folder, typed, hooks); },
+                       this);
+    const QFontMetrics metrics(dialog.FolderLbl->font());
+    const FolderLabelLines lines =
+        FolderLabelText(folder, 0, {State.DocumentsFolder, State.PicturesFolder, State.DesktopFolder, FolderPnl->width()},
+                        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    dialog.FolderLbl->setText(FolderDialogLabel(lines.Line1, lines.Line2));
+    return dialog.exec();
 }
 
 void TMainForm::DropCellOnTree(int cell, const QPoint& globalPos)

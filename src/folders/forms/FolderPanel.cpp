@@ -352,7 +352,8 @@ void TFolderPanel::TreeMousePress(QMouseEvent* event)
         item->setExpanded(!item->isExpanded());  // reported through TreeNodeToggled
     FolderTree->repaint();
     navigator_.NodePressed(nodeOf(item));
-    // The right button opens the folder menu (rename, delete, new folder) on
-    // a real folder; its results are the navigator's DeleteTreeFolder and
-    // MakeTreeFolder.
+    // The right button opens the folder menu (rename, delete, new folder),
+    // 6 pixels below the press.
+    if (event->button() == Qt::RightButton && !doubleClick)
+        emit folderMenuRequested(FolderTree->viewport()->mapToGlobal(at) + QPoint(0, 6));
 }

@@ -54,6 +54,8 @@ signals:
     void openPhoto(int index);
     void saveSettings();
     void sortLabelPressed();
+    // A right press on the tree: the folder menu at this screen point.
+    void folderMenuRequested(QPoint anchor);
     void focusBack();  // the hidden button takes the keyboard again
 
 private:
