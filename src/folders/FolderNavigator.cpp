@@ -29,6 +29,15 @@ QString parentFolder(const QString& path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
+// Whether a folder of the tree, or one between it and the photo folder, is a
+// symbolic link.
+bool reachedThroughLink(const QString& photoFolder, const QString& folder)
+{
+    for (QString path = folder; path.size() > photoFolder.size(); path = parentFolder(path))
+        if (QFileInfo(path).isSymLink()) return true;
+    return false;
+}
+
 QStringList clearFolderLines(int n)
 {
     return {QStringLiteral("「写真のあるフォルダ(%1)」の設定を解除しますか？").arg(n),
@@ -292,8 +301,9 @@ bool FolderNavigator::DeleteTreeFolder()
         ShowMessageLines({QStringLiteral("ルートフォルダは削除できません。")});
         return false;
     }
-    // rmdir: only an empty folder goes, and a link is never followed.
-    if (!QDir().rmdir(s_.CurrentFolder)) {
+    // rmdir: only an empty folder goes; a folder reached through a link
+    // (the folder itself or one above it in the tree) is left alone.
+    if (reachedThroughLink(s_.PhotoFolderPath[n], s_.CurrentFolder) || !QDir().rmdir(s_.CurrentFolder)) {
         ShowMessageLines({QStringLiteral("フォルダが空でないか"), QStringLiteral("もしくはハード的なエラーのため"),
                           QStringLiteral("フォルダを削除できませんでした。")});
         return false;

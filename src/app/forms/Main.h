@@ -10,6 +10,7 @@
 #include "display/OpenSequence.h"
 #include "display/PhotoInfo.h"
 #include "display/ZoomCommands.h"
+#include "fileops/FileCommands.h"
 #include "kvo/KvoSaveCommands.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
@@ -33,7 +34,7 @@ class THistgramPanel;
 class TGashitsuPanel;
 struct RenderResult;
 
-class TMainForm : public QMainWindow, private PhotoOpenView {
+class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
     Q_OBJECT
 public:
     explicit TMainForm(const QStringList& arguments);
@@ -158,6 +159,21 @@ private:
     void DrawHistogramNow();
     void ClearHistogramNow();
     void LeavePanorama();
+    // MainFiles.cpp: delete, rename and moving photos onto the folder tree.
+    void RegisterFileCommands();
+    void ConnectFileDrops();
+    void DropCellOnTree(int cell, const QPoint& globalPos);
+    void DropViewOnTree(const QPoint& globalPos);
+    void FolderMenu(const QPoint& anchor);
+    int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
+    // FileOpsView
+    void BlankView() override;
+    void DrawStrip(int direction, bool refresh) override;
+    void ShowFileNameLabels(const QString& name) override;
+    QString AskNewPhotoName(const QString& name) override;
+    int AskSaveEditsBeforeMove(int displayedIndex) override;
+    int ShowRenumberDialog() override;
+
     // PhotoOpenView
     void ShowLoading(const QString& name) override;
     void ClearHistogram() override { ClearHistogramNow(); }

@@ -58,7 +58,9 @@ TMainForm::TMainForm(const QStringList& arguments)
         State.FolderPositions[n] = 1;
     }
     RegisterCommands();
+    RegisterFileCommands();
     ConnectPanels();
+    ConnectFileDrops();
     qApp->installEventFilter(this);
     BusyCursorHook() = [](bool busy) {
         if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);

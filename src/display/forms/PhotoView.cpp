@@ -3,6 +3,7 @@
 #include "display/Zoom.h"
 #include "platform/forms/BusyCursor.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 TPhotoView::TPhotoView(ViewerState& state, DisplayState& display, QWidget* parent)
@@ -16,7 +17,14 @@ TPhotoView::TPhotoView(ViewerState& state, DisplayState& display, QWidget* paren
     setMouseTracking(true);
     connect(this, &DibView::mousePressed, this, &TPhotoView::Pressed);
     connect(this, &DibView::mouseMoved, this, &TPhotoView::Moved);
-    connect(this, &DibView::mouseReleased, this, [this] { EndDrag(); });
+    connect(this, &DibView::mouseReleased, this, [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton && photoDragging_) {
+            QApplication::restoreOverrideCursor();
+            emit photoDropped(mapToGlobal(event->position().toPoint()));
+        }
+        pressed_ = photoDragging_ = false;
+        EndDrag();
+    });
     connect(this, &DibView::mouseDoubleClicked, this, &TPhotoView::DoubleClicked);
 }
 
@@ -49,7 +57,11 @@ void TPhotoView::Pressed(QMouseEvent* event)
     if (s_.ZoomActive) {
         const QPoint screen = event->globalPosition().toPoint();
         BeginZoomDrag(zoom_, screen.x(), screen.y());
+        return;
     }
+    // Outside zoom and panorama the photo itself can be dragged onto a folder.
+    pressed_ = s_.PanoramaMode == 0 && s_.PhotoDisplayed();
+    pressPos_ = event->position().toPoint();
 }
 
 void TPhotoView::Moved(QMouseEvent* event)
@@ -58,6 +70,11 @@ void TPhotoView::Moved(QMouseEvent* event)
     zoom_.ViewMouseY = int(event->position().y());
     emit hovered();
     ResetCursor();
+    if (pressed_ && !photoDragging_ &&
+        (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        photoDragging_ = true;
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+    }
     if (!zoom_.ZoomDragging) return;
     if (!rect().contains(event->position().toPoint())) {
         EndDrag();  // the drag left the view

@@ -23,6 +23,8 @@ signals:
     void histogramChanged();
     void hovered();
     void focusBack();
+    // The photo dragged out of the view and let go at a screen position.
+    void photoDropped(QPoint globalPos);
 
 private:
     void Pressed(QMouseEvent* event);
@@ -33,4 +35,7 @@ private:
     ViewerState& s_;
     DisplayState& display_;
     ZoomView zoom_;  // zoomed size, visible window, drag
+    QPoint pressPos_;
+    bool pressed_ = false;       // left button down on a fitted photo
+    bool photoDragging_ = false; // moved on: a drag of the photo
 };

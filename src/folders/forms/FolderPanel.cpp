@@ -253,6 +253,14 @@ void TFolderPanel::RefreshFolderLabels()
 
 FolderNode* TFolderPanel::SelectedTreeNode() const { return nodeOf(FolderTree->currentItem()); }
 
+FolderNode* TFolderPanel::NodeAtGlobal(const QPoint& globalPos) const
+{
+    QWidget* viewport = FolderTree->viewport();
+    const QPoint at = viewport->mapFromGlobal(globalPos);
+    if (!FolderTree->isVisible() || !viewport->rect().contains(at)) return nullptr;
+    return nodeOf(itemOnRow(FolderTree, at.y()));
+}
+
 QTreeWidgetItem* TFolderPanel::TreeItemFor(const FolderNode* node) const
 {
     // The tree mirrors the model child for child.
@@ -347,7 +355,8 @@ void TFolderPanel::TreeMousePress(QMouseEvent* event)
         item->setExpanded(!item->isExpanded());  // reported through TreeNodeToggled
     FolderTree->repaint();
     navigator_.NodePressed(nodeOf(item));
-    // The right button opens the folder menu (rename, delete, new folder) on
-    // a real folder; its results are the navigator's DeleteTreeFolder and
-    // MakeTreeFolder.
+    // The right button opens the folder menu (rename, delete, new folder),
+    // 6 pixels below the press.
+    if (event->button() == Qt::RightButton && !doubleClick)
+        emit folderMenuRequested(FolderTree->viewport()->mapToGlobal(at) + QPoint(0, 6));
 }

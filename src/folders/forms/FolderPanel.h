@@ -29,6 +29,9 @@ public:
     QRect TreeArea() const;
     FolderNode* SelectedTreeNode() const;
     QTreeWidgetItem* TreeItemFor(const FolderNode* node) const;
+    // The node on the tree's row under a screen position; nullptr when the
+    // position is not on a row of the tree.
+    FolderNode* NodeAtGlobal(const QPoint& globalPos) const;
 
     // FolderView
     void CheckFolderRadio(int n) override;
@@ -51,6 +54,8 @@ signals:
     void openPhoto(int index);
     void saveSettings();
     void sortLabelPressed();
+    // A right press on the tree: the folder menu at this screen point.
+    void folderMenuRequested(QPoint anchor);
     void focusBack();  // the hidden button takes the keyboard again
 
 private:

@@ -70,6 +70,7 @@ void TThumbPanel::ConnectControls()
         if (hoverCell_ >= 1) CellMouseEvent(hoverCell_, e, true);
     };
     connect(NameImg, &DibView::mousePressed, this, forHovered);
+    connect(NameImg, &DibView::mouseMoved, this, forHovered);
     connect(NameImg, &DibView::mouseReleased, this, forHovered);
 
     repeatTimer_ = new QTimer(this);
@@ -205,12 +206,16 @@ void TThumbPanel::CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabe
             skipNextCellMove_ = false;
             return;
         }
+        if (thumbDragging_ && (event->position().toPoint() - cellPressPos_).manhattanLength() >=
+                                  QApplication::startDragDistance()) {
+            // A drag, not a click: the photo may be dropped on the folder tree.
+            thumbDragging_ = false;
+            cellDragging_ = true;
+            QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        }
         if (fromNameLabel) return;
         hoverControl_ = ThumbImg[cell];
         if (s_.CommandsEnabled) TrackHover();
-        if (thumbDragging_ && (event->position().toPoint() - cellPressPos_).manhattanLength() >=
-                                  QApplication::startDragDistance())
-            thumbDragging_ = false;  // a drag, not a click (moving photos comes with the file operations)
         return;
     case QEvent::MouseButtonPress:
         emit focusBack();
@@ -220,7 +225,15 @@ void TThumbPanel::CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabe
         cellPressPos_ = event->position().toPoint();
         return;
     case QEvent::MouseButtonRelease:
-        if (event->button() != Qt::LeftButton || !thumbDragging_) return;
+        if (event->button() != Qt::LeftButton) return;
+        if (cellDragging_) {
+            cellDragging_ = false;
+            QApplication::restoreOverrideCursor();
+            QWidget* grabber = fromNameLabel ? static_cast<QWidget*>(NameImg) : ThumbImg[cell];
+            emit cellDropped(dragCell_, grabber->mapToGlobal(event->position().toPoint()));
+            return;
+        }
+        if (!thumbDragging_) return;
         thumbDragging_ = false;
         emit cellChosen(dragCell_);
         return;

@@ -47,6 +47,8 @@ public:
 
 signals:
     void cellChosen(int cell);  // a click on a cell with a photo
+    // A cell dragged and let go at a screen position (ThumbDragging ended).
+    void cellDropped(int cell, QPoint globalPos);
     void focusBack();
 
 private:
@@ -65,7 +67,8 @@ private:
     int hoverCell_ = 0;
     QWidget* hoverControl_ = nullptr;
     int dragCell_ = 0;
-    bool thumbDragging_ = false;
+    bool thumbDragging_ = false;  // pressed: a click until the mouse moves on
+    bool cellDragging_ = false;   // moved on: a drag until the button is let go
     bool skipNextCellMove_ = false;
     QPoint cellPressPos_;
     QTimer* repeatTimer_ = nullptr;

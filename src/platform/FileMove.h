@@ -1,0 +1,27 @@
+#pragma once
+// Renaming and moving single files without ever overwriting one and without
+// leaving half a file behind. A move within one file system is a rename; a
+// move to another file system copies to a hidden temporary file beside the
+// destination, checks that the whole file arrived, publishes it under its
+// name and only then removes the source.
+
+#include <QString>
+
+// Gives from the name to, refusing when any file already has that name.
+// Never copies: false across file systems.
+bool RenameNoReplace(const QString& from, const QString& to);
+
+// Copies from to to (which must not exist): the copy is complete, synced and
+// of the source's size before it gets its name; its modification time is the
+// source's and it is writable by its owner (a copy from a read-only medium
+// stays editable). On failure nothing is left at to or beside it.
+bool CopyFileVerified(const QString& from, const QString& to);
+
+struct MoveOutcome {
+    bool Moved = false;          // the file is at the destination
+    bool SourceRemoved = false;  // and no longer at the source
+};
+// Moves from to to (which must not exist): a rename on one file system,
+// else CopyFileVerified and then the removal of the source. When the source
+// cannot be removed after a good copy, both files stay.
+MoveOutcome MoveFileNoReplace(const QString& from, const QString& to);
