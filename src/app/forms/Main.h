@@ -26,6 +26,7 @@ class QPushButton;
 class DibView;
 class THelpForm;
 class TThumbPanel;
+class TWideThumbForm;
 class TFolderPanel;
 class TPhotoView;
 class THenshuPanel;
@@ -46,6 +47,7 @@ public:
 
     // The panels.
     TThumbPanel& Strip() const { return *ThumbPnl; }
+    TWideThumbForm& WideThumbs() const { return *wideThumbForm_; }
     TFolderPanel& Folders() const { return *FolderPnl; }
     TPhotoView& View() const { return *ViewImg; }
 
@@ -113,6 +115,7 @@ private:
     void OnPhotoStep(bool next, const Invocation& how);
     void WithCursorOnSelection(const std::function<void()>& work);
     void OpenCell(int cell);
+    void OpenWideThumbs();
     RememberRotationFn RotationMemory();
     void Rotate(bool right, const Invocation& how);
     void ResetAllEditsCommand();
@@ -199,6 +202,7 @@ private:
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;
     THelpForm* helpForm_ = nullptr;
+    TWideThumbForm* wideThumbForm_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;
     QPoint firstRunPosition_;

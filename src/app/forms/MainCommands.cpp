@@ -22,6 +22,7 @@
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbnailCommands.h"
 #include "thumbnails/forms/ThumbPanel.h"
+#include "thumbnails/forms/WideThumb.h"
 
 #include <QAction>
 #include <QCursor>
@@ -130,6 +131,7 @@ void TMainForm::RegisterCommands()
     On(ScrollStripForward1, strip(&TThumbPanel::ScrollForward, 1));
     On(ScrollStripBack8, strip(&TThumbPanel::ScrollBack, 8));
     On(ScrollStripForward8, strip(&TThumbPanel::ScrollForward, 8));
+    On(WideThumbnails, [this](const Invocation&) { OpenWideThumbs(); });
     On(StripToFirst, [this](const Invocation&) { ThumbPnl->ToFirst(); });
     On(StripToLast, [this](const Invocation&) { ThumbPnl->ToLast(); });
     On(NextFolder, [this](const Invocation&) {
@@ -220,9 +222,15 @@ void TMainForm::WithCursorOnSelection(const std::function<void()>& work)
     QCursor::setPos(saved);
 }
 
+void TMainForm::OpenWideThumbs()
+{
+    if (!State.CommandsEnabled) return;
+    wideThumbForm_->Open(QRect(ThumbPnl->mapToGlobal(QPoint(0, 0)), ThumbPnl->size()));
+}
+
 void TMainForm::OpenCell(int cell)
 {
-    if (!State.CommandsEnabled || cell < 1 || cell > Strip::CellCount) return;
+    if (!State.CommandsEnabled || cell < 1 || cell > TWideThumbForm::LastCell) return;
     const int p = Strip::CellEntry(State.CurrentPhoto, cell, State.StripDirection);
     if (p < 1 || p > State.PhotoCount || State.PhotoList[p].Name.isEmpty()) return;
     const int old = State.CurrentPhoto;

@@ -15,6 +15,7 @@
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "thumbnails/forms/ThumbPanel.h"
+#include "thumbnails/forms/WideThumb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,6 +122,7 @@ void TMainForm::BuildPanels()
 
     ViewImg = new TPhotoView(State, Display, Client);
     ThumbPnl = new TThumbPanel(State, Client);
+    wideThumbForm_ = new TWideThumbForm(State, this);
     HenshuPnl = new THenshuPanel(Client);
     FolderPnl = new TFolderPanel(State, Client);
     ExifPnl = new TExifPanel(Client);
@@ -143,6 +145,19 @@ void TMainForm::ConnectPanels()
             [this] { Run(CommandId::NarabikaeLbl, {CommandOrigin::Button}); });
 
     connect(ThumbPnl, &TThumbPanel::cellChosen, this, [this](int cell) { OpenCell(cell); });
+    // The wide window continues the strip's cells and moves with it.
+    connect(ThumbPnl, &TThumbPanel::drawn, wideThumbForm_, &TWideThumbForm::FillCells);
+    connect(ThumbPnl, &TThumbPanel::greyed, wideThumbForm_, [this] { wideThumbForm_->FillCells(1); });
+    connect(ThumbPnl, &TThumbPanel::wideRequested, this, &TMainForm::OpenWideThumbs);
+    connect(wideThumbForm_, &TWideThumbForm::cellChosen, this, [this](int cell) { OpenCell(cell); });
+    connect(wideThumbForm_, &TWideThumbForm::keyForMain, this, &TMainForm::KeyDown);
+    connect(wideThumbForm_, &TWideThumbForm::stripMoved, ThumbPnl,
+            [this](int direction) { ThumbPnl->DrawStrip(direction, true); });
+    connect(wideThumbForm_, &TWideThumbForm::closed, this, [this] {
+        activateWindow();
+        DummyBtn->setFocus();
+        repaint();
+    });
     connect(FolderPnl, &TFolderPanel::drawStrip, ThumbPnl, &TThumbPanel::DrawStrip);
     connect(FolderPnl, &TFolderPanel::greyStrip, ThumbPnl, &TThumbPanel::GreyCells);
     connect(FolderPnl, &TFolderPanel::openPhoto, this, [this](int index) { OpenPhoto(index); });
@@ -273,6 +288,7 @@ void TMainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        wideThumbForm_->Close();  // the main window taken up again closes the wide one
         update();
         if (!State.StartupDone) FirstActivation();
     }

@@ -5,7 +5,7 @@
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "thumbnails/Strip.h"
-#include "thumbnails/ThumbnailMaker.h"
+#include "thumbnails/forms/CellPainting.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,13 +15,6 @@
 #include <QTimer>
 
 using namespace PanelControls;
-
-namespace {
-
-const QColor PaleYellow(255, 255, 208);
-constexpr int TagTop = 44, TagBottom = 57;
-
-}  // namespace
 
 TThumbPanel::TThumbPanel(ViewerState& state, QWidget* parent) : QWidget(parent), s_(state)
 {
@@ -87,6 +80,12 @@ void TThumbPanel::ConnectControls()
 
 void TThumbPanel::Place(const WindowLayout::Template& t) { setGeometry(t.stripPanel); }
 
+void TThumbPanel::mousePressEvent(QMouseEvent* event)
+{
+    emit focusBack();
+    if (event->button() == Qt::RightButton && s_.CommandsEnabled) emit wideRequested();
+}
+
 void TThumbPanel::DrawStrip(int direction, bool refresh)
 {
     NameImg->hide();
@@ -100,18 +99,9 @@ void TThumbPanel::DrawStrip(int direction, bool refresh)
     // slow thumbnail shows progress.
     for (int k = 0; k < Strip::CellCount; ++k) {
         const int cell = direction == -1 ? Strip::CellCount - k : k + 1;
-        const int p = Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection);
-        if (p < 1 || p > s_.PhotoCount || s_.PhotoList[p].Name.isEmpty()) continue;
-        PhotoEntry& entry = s_.PhotoList[p];
-        if (!entry.ThumbLoaded) {
-            LoadThumbnail(s_, p);
-            if (entry.ThumbLoaded) ThumbImg[cell]->repaint();
-        }
-        if (entry.ThumbLoaded && entry.ThumbImage) {
-            ThumbImg[cell]->Picture().CopyRect(*entry.ThumbImage, 0, 0, Strip::CellWidth, Strip::CellHeight, 0, 0);
-            ThumbImg[cell]->repaint();
-        }
+        CellPainting::ShowEntry(s_, Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection), ThumbImg[cell]);
     }
+    emit drawn(direction);
     if (refresh) {
         QCursor::setPos(QCursor::pos());
         TrackHover();
@@ -124,6 +114,7 @@ void TThumbPanel::GreyCells()
         ThumbImg[cell]->Picture().Fill(128, 128, 128);
         ThumbImg[cell]->update();
     }
+    emit greyed();
 }
 
 void TThumbPanel::HighlightCell(int cell)
@@ -132,54 +123,19 @@ void TThumbPanel::HighlightCell(int cell)
     const int p = Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection);
     if (p < 1 || p > s_.PhotoCount || s_.PhotoList[p].Name.isEmpty()) return;
     const QString name = s_.PhotoList[p].Name;
-
-    // The name label: black frame, pale yellow inside, the name at (3, 2).
-    const QFont font = UiFont(12);
-    const QString text = Strip::HoverName(name);
-    const int width = Strip::NameLabelWidth(QFontMetrics(font).horizontalAdvance(text));
-    Dib& label = NameImg->Picture();
-    label.SetSize(width + 1, 16);
-    label.Fill(0, 0, 0);
-    label.FillRect(1, 1, width - 1, 14, PaleYellow.red(), PaleYellow.green(), PaleYellow.blue());
-    {
-        QImage image = DibAsImage(label);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.setClipRect(1, 1, width - 2, 14);
-        painter.drawText(QRect(3, 1, width - 4, 15), Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
+    const int width = CellPainting::DrawNameLabel(NameImg, name);
     NameImg->setGeometry(Strip::NameLabelLeft(cell, width), Strip::CellTop + 2, width + 1, 16);
     NameImg->show();
     NameImg->raise();
-
-    // The extension tag over the cell's bottom band; the band is kept to restore it.
-    Dib& picture = ThumbImg[cell]->Picture();
-    ThumbImg[0]->Picture().CopyRect(picture, 0, TagTop, Strip::CellWidth, TagBottom - TagTop, 0, TagTop);
-    const QString tag = Strip::ExtensionTag(name);
-    const int tagWidth = 6 * tag.size();
-    picture.FillRect(75 - tagWidth, TagTop, tagWidth + 2, TagBottom - TagTop, PaleYellow.red(),
-                     PaleYellow.green(), PaleYellow.blue());
-    {
-        QImage image = DibAsImage(picture);
-        QPainter painter(&image);
-        painter.setFont(UiMonoFont(11));
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(76 - tagWidth, TagTop, tagWidth + 2, TagBottom - TagTop),
-                         Qt::AlignLeft | Qt::AlignVCenter, tag);
-    }
-    ThumbImg[cell]->update();
+    // The kept band lives in the hidden template cell.
+    CellPainting::DrawExtensionTag(ThumbImg[cell], ThumbImg[0]->Picture(), name);
     hoverCell_ = cell;
 }
 
 void TThumbPanel::ClearHighlight()
 {
     if (hoverCell_ == 0) return;
-    if (hoverCell_ <= Strip::CellCount) {
-        ThumbImg[hoverCell_]->Picture().CopyRect(ThumbImg[0]->Picture(), 0, TagTop, Strip::CellWidth,
-                                                 TagBottom - TagTop, 0, TagTop);
-        ThumbImg[hoverCell_]->update();
-    }
+    if (hoverCell_ <= Strip::CellCount) CellPainting::RestoreBand(ThumbImg[hoverCell_], ThumbImg[0]->Picture());
     NameImg->hide();
     hoverCell_ = 0;
 }
@@ -219,6 +175,7 @@ void TThumbPanel::CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabe
         return;
     case QEvent::MouseButtonPress:
         emit focusBack();
+        if (event->button() == Qt::RightButton && s_.CommandsEnabled) emit wideRequested();
         if (event->button() != Qt::LeftButton || !s_.CommandsEnabled) return;
         dragCell_ = cell;
         thumbDragging_ = true;

@@ -50,6 +50,14 @@ signals:
     // A cell dragged and let go at a screen position (ThumbDragging ended).
     void cellDropped(int cell, QPoint globalPos);
     void focusBack();
+    // The cells were drawn (the wide window continues them) or greyed.
+    void drawn(int direction);
+    void greyed();
+    // A right press on a cell: the wide thumbnail window should open.
+    void wideRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void BuildControls();

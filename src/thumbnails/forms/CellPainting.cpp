@@ -1,0 +1,77 @@
+#include "thumbnails/forms/CellPainting.h"
+
+#include "app/ViewerState.h"
+#include "platform/forms/DibView.h"
+#include "platform/forms/Fonts.h"
+#include "thumbnails/Strip.h"
+#include "thumbnails/ThumbnailMaker.h"
+
+#include <QPainter>
+
+namespace CellPainting {
+
+namespace {
+const QColor PaleYellow(255, 255, 208);
+constexpr int TagTop = 44, TagBottom = 57;
+}  // namespace
+
+bool ShowEntry(ViewerState& s, int p, DibView* cell)
+{
+    if (p < 1 || p > s.PhotoCount || s.PhotoList[p].Name.isEmpty()) return false;
+    PhotoEntry& entry = s.PhotoList[p];
+    if (!entry.ThumbLoaded) {
+        LoadThumbnail(s, p);
+        if (entry.ThumbLoaded) cell->repaint();
+    }
+    if (entry.ThumbLoaded && entry.ThumbImage) {
+        cell->Picture().CopyRect(*entry.ThumbImage, 0, 0, Strip::CellWidth, Strip::CellHeight, 0, 0);
+        cell->repaint();
+    }
+    return true;
+}
+
+int DrawNameLabel(DibView* label, const QString& entryName)
+{
+    const QFont font = UiFont(12);
+    const QString text = Strip::HoverName(entryName);
+    const int width = Strip::NameLabelWidth(QFontMetrics(font).horizontalAdvance(text));
+    Dib& picture = label->Picture();
+    picture.SetSize(width + 1, 16);
+    picture.Fill(0, 0, 0);
+    picture.FillRect(1, 1, width - 1, 14, PaleYellow.red(), PaleYellow.green(), PaleYellow.blue());
+    QImage image = DibAsImage(picture);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.setClipRect(1, 1, width - 2, 14);
+    painter.drawText(QRect(3, 1, width - 4, 15), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return width;
+}
+
+void DrawExtensionTag(DibView* cell, Dib& kept, const QString& entryName)
+{
+    Dib& picture = cell->Picture();
+    kept.SetSize(Strip::CellWidth, Strip::CellHeight);
+    kept.CopyRect(picture, 0, TagTop, Strip::CellWidth, TagBottom - TagTop, 0, TagTop);
+    const QString tag = Strip::ExtensionTag(entryName);
+    const int tagWidth = 6 * int(tag.size());
+    picture.FillRect(75 - tagWidth, TagTop, tagWidth + 2, TagBottom - TagTop, PaleYellow.red(),
+                     PaleYellow.green(), PaleYellow.blue());
+    {
+        QImage image = DibAsImage(picture);
+        QPainter painter(&image);
+        painter.setFont(UiMonoFont(11));
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(76 - tagWidth, TagTop, tagWidth + 2, TagBottom - TagTop),
+                         Qt::AlignLeft | Qt::AlignVCenter, tag);
+    }
+    cell->update();
+}
+
+void RestoreBand(DibView* cell, const Dib& kept)
+{
+    cell->Picture().CopyRect(kept, 0, TagTop, Strip::CellWidth, TagBottom - TagTop, 0, TagTop);
+    cell->update();
+}
+
+}  // namespace CellPainting

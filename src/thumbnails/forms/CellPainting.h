@@ -1,0 +1,24 @@
+#pragma once
+// What the strip and the wide thumbnail window draw alike: a cell's
+// thumbnail, the hover name label and the extension tag over a cell.
+
+#include <QString>
+
+class DibView;
+class Dib;
+struct ViewerState;
+
+namespace CellPainting {
+
+// Shows entry p's thumbnail in the cell, making it first when needed;
+// false when the cell has no photo (it stays as it is).
+bool ShowEntry(ViewerState& state, int p, DibView* cell);
+// The name label of an entry: black frame, pale yellow inside. Returns its
+// width; the caller places it.
+int DrawNameLabel(DibView* label, const QString& entryName);
+// The extension tag over the cell's bottom band; the band is kept in
+// `kept` to be put back by RestoreBand.
+void DrawExtensionTag(DibView* cell, Dib& kept, const QString& entryName);
+void RestoreBand(DibView* cell, const Dib& kept);
+
+}  // namespace CellPainting
