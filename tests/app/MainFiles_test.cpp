@@ -3,6 +3,7 @@
 #include "app/forms/Main.h"
 #include "display/JpegCodec.h"
 #include "display/forms/PhotoView.h"
+#include "fileops/forms/AppSet.h"
 #include "fileops/forms/Folder.h"
 #include "fileops/forms/Rename.h"
 #include "folders/forms/FolderPanel.h"
@@ -236,4 +237,39 @@ TEST_F(MainFilesTest, FolderDialogMakesRenamesAndDeletesFolders)
     form->State.CurrentFolder = disk.file("one/link/inner");
     EXPECT_FALSE(form->Folders().Navigator().DeleteTreeFolder());
     EXPECT_TRUE(QFileInfo(disk.file("outside/empty/inner")).isDir());
+}
+
+// The application settings: a slot chosen and another cleared change only on
+// "決定", and the menu items of both menus show the names.
+TEST_F(MainFilesTest, ApplicationSettingsChangeTheSlotsOnlyOnOk)
+{
+    form->State.ExternalAppPath[2] = "/usr/share/applications/old-viewer.desktop";
+    dialogs.paths = {"/home/u/.local/share/applications/gimp.desktop"};
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* dialog = qobject_cast<TAppSetForm*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            EXPECT_EQ(dialog->AppEdit[1]->text(), "（未設定）");
+            EXPECT_EQ(dialog->AppEdit[2]->text(), "old-viewer");
+            dialog->FolderBtn[1]->click();
+            dialog->ClearBtn[2]->click();
+            EXPECT_EQ(dialog->AppEdit[1]->text(), "gimp");
+            EXPECT_EQ(dialog->AppEdit[2]->text(), "（未設定）");
+            (ok ? dialog->KetteiBtn : dialog->CancelBtn)->click();
+        });
+        dialogs.paths = {"/home/u/.local/share/applications/gimp.desktop"};
+        form->Run(CommandId::MAppSetMenu);
+        if (!ok) {
+            EXPECT_EQ(form->State.ExternalAppPath[1], "");
+            EXPECT_EQ(form->State.ExternalAppPath[2], "/usr/share/applications/old-viewer.desktop");
+        }
+    }
+    EXPECT_EQ(form->State.ExternalAppPath[1], "/home/u/.local/share/applications/gimp.desktop");
+    EXPECT_EQ(form->State.ExternalAppPath[2], "");
+    EXPECT_EQ(form->MenuItem("MApp1Menu")->text(), "gimp");
+    EXPECT_EQ(form->MenuItem("App1Menu")->text(), "gimp");
+    EXPECT_EQ(form->MenuItem("MApp2Menu")->text(), "（アプリケーション２）");
+    Settings saved;
+    SettingsFile::Load(program.file("Kuvolia-ini.dat"), saved);
+    EXPECT_EQ(saved.ExternalAppPath[1], "/home/u/.local/share/applications/gimp.desktop");
 }

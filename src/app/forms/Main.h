@@ -124,6 +124,7 @@ private:
     void DropViewOnTree(const QPoint& globalPos);
     void FolderMenu(const QPoint& anchor);
     int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
+    void AppSetCommand();
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;
