@@ -19,7 +19,8 @@ public:
     // The rename dialog: the accepted name as typed, empty when cancelled.
     virtual QString AskNewPhotoName(const QString& name) = 0;
     // Before the displayed photo moves away: the unsaved-edits prompt, which
-    // returns the displayed index to keep.
+    // returns the displayed index to keep, or -1 when a save failed and the
+    // move is abandoned.
     virtual int AskSaveEditsBeforeMove(int displayedIndex) = 0;
     // A Kvo file on display is renamed through the renumber dialog; 99 asks
     // to rename its base photo.

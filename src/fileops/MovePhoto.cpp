@@ -102,7 +102,9 @@ void DropViewImage(ViewerState& s, FileOpsView& view, const FolderTreeModel& mod
         if (AskConfirm(MoveKvoQuestionLines(s.DisplayedPhoto, true)) != 1) return;
         source = basePhotoOf(source);
     }
-    s.DisplayedIndex = view.AskSaveEditsBeforeMove(s.DisplayedIndex);
+    const int kept = view.AskSaveEditsBeforeMove(s.DisplayedIndex);
+    if (kept < 0) return;  // the save failed: the photo stays, edits and all
+    s.DisplayedIndex = kept;
     MoveToTreeNode(s, view, model, node, source, true);
 }
 
@@ -118,7 +120,11 @@ void DropStripEntry(ViewerState& s, FileOpsView& view, const FolderTreeModel& mo
         if (AskConfirm(MoveKvoQuestionLines(name, false)) != 1) return;
         source = basePhotoOf(source);
     }
-    if (isBaseOfDisplayed(s, source)) s.DisplayedIndex = view.AskSaveEditsBeforeMove(s.DisplayedIndex);
+    if (isBaseOfDisplayed(s, source)) {
+        const int kept = view.AskSaveEditsBeforeMove(s.DisplayedIndex);
+        if (kept < 0) return;  // the save failed: the photo stays, edits and all
+        s.DisplayedIndex = kept;
+    }
     if (!MoveToTreeNode(s, view, model, node, source, false)) return;
     RelistKeepingPosition(s);
     view.DrawStrip(1, true);

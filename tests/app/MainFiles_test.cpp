@@ -3,6 +3,7 @@
 #include "app/forms/Main.h"
 #include "display/JpegCodec.h"
 #include "display/forms/PhotoView.h"
+#include "fileops/forms/AppSet.h"
 #include "fileops/forms/Folder.h"
 #include "fileops/forms/Rename.h"
 #include "folders/forms/FolderPanel.h"
@@ -142,6 +143,22 @@ TEST_F(MainFilesTest, DraggingTheViewImageMovesTheDisplayedPhoto)
     EXPECT_EQ(form->State.DisplayedPhoto, "b.jpg");
 }
 
+// An edited photo dragged away asks first: yes keeps the edits in a Kvo
+// file that moves with the photo.
+TEST_F(MainFilesTest, DraggingAnEditedPhotoAsksToKeepItsEditsFirst)
+{
+    form->State.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    form->State.PhotoBrightness = 30;  // as the brightness dialog leaves it
+    form->State.PhotoEdited = true;
+    dialogs.answers = {1};
+    dragTo(&form->View(), treeRowCentre("sub"));
+
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.shown[0].join("").contains(QStringLiteral("編集されています"))) << dialogs.shown[0].join("|").toStdString();
+    EXPECT_EQ(files(), (QStringList{"one/b.jpg", "one/c.jpg", "one/sub/a.jpg", "one/sub/a_jpg.kvo"}));
+}
+
 TEST_F(MainFilesTest, DelPutsTheDisplayedPhotoInTheTrash)
 {
     form->State.CurrentPhoto = 2;
@@ -236,4 +253,39 @@ TEST_F(MainFilesTest, FolderDialogMakesRenamesAndDeletesFolders)
     form->State.CurrentFolder = disk.file("one/link/inner");
     EXPECT_FALSE(form->Folders().Navigator().DeleteTreeFolder());
     EXPECT_TRUE(QFileInfo(disk.file("outside/empty/inner")).isDir());
+}
+
+// The application settings: a slot chosen and another cleared change only on
+// "決定", and the menu items of both menus show the names.
+TEST_F(MainFilesTest, ApplicationSettingsChangeTheSlotsOnlyOnOk)
+{
+    form->State.ExternalAppPath[2] = "/usr/share/applications/old-viewer.desktop";
+    dialogs.paths = {"/home/u/.local/share/applications/gimp.desktop"};
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* dialog = qobject_cast<TAppSetForm*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            EXPECT_EQ(dialog->AppEdit[1]->text(), "（未設定）");
+            EXPECT_EQ(dialog->AppEdit[2]->text(), "old-viewer");
+            dialog->FolderBtn[1]->click();
+            dialog->ClearBtn[2]->click();
+            EXPECT_EQ(dialog->AppEdit[1]->text(), "gimp");
+            EXPECT_EQ(dialog->AppEdit[2]->text(), "（未設定）");
+            (ok ? dialog->KetteiBtn : dialog->CancelBtn)->click();
+        });
+        dialogs.paths = {"/home/u/.local/share/applications/gimp.desktop"};
+        form->Run(CommandId::MAppSetMenu);
+        if (!ok) {
+            EXPECT_EQ(form->State.ExternalAppPath[1], "");
+            EXPECT_EQ(form->State.ExternalAppPath[2], "/usr/share/applications/old-viewer.desktop");
+        }
+    }
+    EXPECT_EQ(form->State.ExternalAppPath[1], "/home/u/.local/share/applications/gimp.desktop");
+    EXPECT_EQ(form->State.ExternalAppPath[2], "");
+    EXPECT_EQ(form->MenuItem("MApp1Menu")->text(), "gimp");
+    EXPECT_EQ(form->MenuItem("App1Menu")->text(), "gimp");
+    EXPECT_EQ(form->MenuItem("MApp2Menu")->text(), "（アプリケーション２）");
+    Settings saved;
+    SettingsFile::Load(program.file("Kuvolia-ini.dat"), saved);
+    EXPECT_EQ(saved.ExternalAppPath[1], "/home/u/.local/share/applications/gimp.desktop");
 }

@@ -67,10 +67,8 @@ public:
     // to go on with, or -1 when a save failed and the caller must stop.
     int AskSaveEdits(int index);
     // The renumber dialog of a displayed Kvo file; its result.
-    int RenumberKvoCommand();
     // Giving the base photo of the displayed Kvo file a new name (the
     // renumber dialog's hand-over).
-    void RenameBasePhoto();
     // The date the program started on: the thumbnail cache is pruned at the
     // first close of a month it names.
     QDate StartupDate = QDate::currentDate();
@@ -169,6 +167,7 @@ private:
     void DropViewOnTree(const QPoint& globalPos);
     void FolderMenu(const QPoint& anchor);
     int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
+    void AppSetCommand();
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;

@@ -110,10 +110,6 @@ void TMainForm::RegisterCommands()
     On(CommentPositionStep, [this](const Invocation&) { StepCommentPosition(); });
     On(kvo1, [this](const Invocation& how) { KvoCommand(how); });
     On(N16, [this](const Invocation&) { ExportMenuCommand(); });
-    On(RenameMenu, [this](const Invocation&) {
-        // The renumber dialog of a displayed Kvo file; photos are renamed by the rename command.
-        if (State.PhotoDisplayed() && IsKvoName(State.DisplayedPhoto) && State.PanoramaMode == 0) RenumberKvoCommand();
-    });
     On(RitsuLbl, [this](const Invocation&) { DirectMagnificationCommand(); });
 
     On(ThumbnailMenu, [this](const Invocation&) { RefreshThumbnailCommand(); });

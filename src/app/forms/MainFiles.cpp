@@ -6,6 +6,9 @@
 #include "display/forms/PhotoView.h"
 #include "fileops/FolderRename.h"
 #include "fileops/MovePhoto.h"
+#include "fileops/OtherApps.h"
+#include "fileops/forms/AppSet.h"
+#include "fileops/forms/DesktopLauncher.h"
 #include "fileops/forms/Folder.h"
 #include "fileops/forms/Rename.h"
 #include "folders/FolderLabel.h"
@@ -14,6 +17,7 @@
 #include "thumbnails/Strip.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 
@@ -36,6 +40,30 @@ void TMainForm::RegisterFileCommands()
         repaint();
         RenameCommand(State, *this, originOf(how));
     });
+
+    static DesktopLauncher launcher;
+    const CommandId apps[] = {CommandId::MApp1Menu, CommandId::MApp2Menu, CommandId::MApp3Menu};
+    for (int n = 1; n <= 3; ++n)
+        On(apps[n - 1], [this, n](const Invocation&) { OpenInApplication(State, n, [this] { AppSetCommand(); }, launcher); });
+    On(CommandId::MNewOpenMenu, [this](const Invocation&) {
+        OpenInNewWindow(State, QCoreApplication::applicationFilePath(), [this] { SaveSettings(); }, launcher);
+    });
+    On(CommandId::MIEOpenMenu, [this](const Invocation&) { OpenInDefaultProgram(State, launcher); });
+    On(CommandId::MAppSetMenu, [this](const Invocation&) { AppSetCommand(); });
+    connect(FolderPnl, &TFolderPanel::explorerPressed, this, [this] {
+        if (!State.CommandsEnabled) return;
+        const QString folder = ExplorerFolder(State);
+        if (!folder.isEmpty()) launcher.OpenWithDefault(folder);
+    });
+}
+
+void TMainForm::AppSetCommand()
+{
+    TAppSetForm dialog(State.ExternalAppPath, State, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    State.ExternalAppPath = dialog.Paths();
+    SaveSettings();
+    SetMenuCaptions();
 }
 
 void TMainForm::ConnectFileDrops()
@@ -116,10 +144,4 @@ QString TMainForm::AskNewPhotoName(const QString& name)
     return dialog.exec() == QDialog::Accepted ? dialog.NewName() : QString();
 }
 
-// Hook for the unsaved-edits prompt: until it is connected, the edits of the
-// photo about to move are not asked about and the index stays.
-int TMainForm::AskSaveEditsBeforeMove(int displayedIndex) { return displayedIndex; }
-
-// Hook for the renumber dialog; until it is connected, renaming a Kvo file
-// on display does nothing (no 99 = nothing to rename).
-int TMainForm::ShowRenumberDialog() { return 0; }
+int TMainForm::AskSaveEditsBeforeMove(int displayedIndex) { return AskSaveEdits(displayedIndex); }

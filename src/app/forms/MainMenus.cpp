@@ -2,6 +2,7 @@
 // and radio group, named as in the window's design.
 #include "app/MenuChoices.h"
 #include "app/forms/Main.h"
+#include "fileops/OtherApps.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
@@ -245,10 +246,8 @@ void TMainForm::SyncMenuChecks()
 void TMainForm::SetMenuCaptions()
 {
     for (int n = 1; n <= 3; ++n) {
-        const QString path = State.ExternalAppPath[n];
-        if (path.isEmpty()) continue;
-        const QString name = QFileInfo(path).completeBaseName();
-        MenuItem(QStringLiteral("MApp%1Menu").arg(n))->setText(name);
-        MenuItem(QStringLiteral("App%1Menu").arg(n))->setText(name);
+        const QString caption = ApplicationCaption(State.ExternalAppPath[n], n);
+        MenuItem(QStringLiteral("MApp%1Menu").arg(n))->setText(caption);
+        MenuItem(QStringLiteral("App%1Menu").arg(n))->setText(caption);
     }
 }

@@ -96,19 +96,11 @@ void TMainForm::KvoSaveCommand()
     if (dialog.exec() == TKvoSaveForm::HandOverResult) SaveAsImageCommand();
 }
 
-int TMainForm::RenumberKvoCommand()
+int TMainForm::ShowRenumberDialog()
 {
+    // Its "元画像" choice (99) hands over to renaming the base photo.
     TKvoRenameForm dialog(State, KvoHooks(), this);
-    const int result = dialog.exec();
-    if (result == TKvoRenameForm::HandOverResult) RenameBasePhoto();
-    return result;
-}
-
-void TMainForm::RenameBasePhoto()
-{
-    // Renaming the base photo together with its Kvo files belongs to the
-    // photo rename command; until it is connected here the choice is refused.
-    ShowMessageLines({QStringLiteral("Kuvo形式ファイル（.kvo）のファイル名"), QStringLiteral("は、変更（リネーム）できません。")});
+    return dialog.exec();
 }
 
 int TMainForm::AskSaveEdits(int index) { return ::AskSaveEdits(State, index, KvoHooks()); }

@@ -163,6 +163,10 @@ void TFolderPanel::ConnectControls()
         emit focusBack();
     });
     OnLeftPress(this, NarabikaeLbl, [this] { emit sortLabelPressed(); });
+    connect(ExplorerBtn, &QPushButton::clicked, this, [this] {
+        emit focusBack();
+        emit explorerPressed();
+    });
 
     connect(FolderTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeNodeToggled(item); });
     connect(FolderTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeNodeToggled(item); });

@@ -56,6 +56,7 @@ signals:
     void sortLabelPressed();
     // A right press on the tree: the folder menu at this screen point.
     void folderMenuRequested(QPoint anchor);
+    void explorerPressed();  // open the selected folder in the file manager
     void focusBack();  // the hidden button takes the keyboard again
 
 private:

@@ -186,6 +186,9 @@ void TThumbPanel::CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabe
         if (cellDragging_) {
             cellDragging_ = false;
             QApplication::restoreOverrideCursor();
+            // The mouse is elsewhere now: the redrawn strip highlights nothing.
+            hoverControl_ = nullptr;
+            ClearHighlight();
             QWidget* grabber = fromNameLabel ? static_cast<QWidget*>(NameImg) : ThumbImg[cell];
             emit cellDropped(dragCell_, grabber->mapToGlobal(event->position().toPoint()));
             return;
