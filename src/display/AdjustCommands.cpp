@@ -2,6 +2,7 @@
 
 #include "app/ViewerState.h"
 #include "display/Adjust.h"
+#include "display/CameraOrientation.h"
 #include "platform/DialogService.h"
 
 namespace {
@@ -158,7 +159,7 @@ ResetOutcome ResetAllEdits(ViewerState& state, Effects& result)
 {
     if (!state.PhotoDisplayed()) return ResetOutcome::NoPhoto;
     if (state.PanoramaMode != 0) return ResetOutcome::Panorama;
-    state.PhotoRotation = 0;
+    state.PhotoRotation = CameraOrientation::CameraRotation(state);  // as the camera held it
     state.PhotoBrightness = 0;
     state.PhotoContrast = 256;
     state.PhotoSharpness = 0;
