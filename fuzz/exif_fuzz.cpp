@@ -1,5 +1,8 @@
-// libFuzzer target of the Exif reader: any bytes, read once as a JPEG and
-// once as a TIFF file. Built only with -DKUVOLIA_FUZZ=ON and clang.
+// libFuzzer target of the Exif readers: any bytes, read once as a JPEG and
+// once as a TIFF file by the information panel's reader, and walked for the
+// camera's orientation as a JPEG and as a bare APP1 payload. Built only with
+// -DKUVOLIA_FUZZ=ON and clang.
+#include "display/CameraOrientation.h"
 #include "display/PhotoInfo.h"
 
 #include <QByteArrayView>
@@ -7,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,5 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString tiffName = QStringLiteral("fuzz.tif");
     ReadPhotoInfoData(bytes, jpegName);
     ReadPhotoInfoData(bytes, tiffName);
+    // Whatever the bytes, the orientation is one of the eight values.
+    for (const int orientation :
+         {CameraOrientation::OfJpegData(bytes), CameraOrientation::OfExifPayload(bytes)})
+        if (orientation < 1 || orientation > 8) std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 // the folder selection, the display modes, the displayed photo and its edits.
 // One object, owned by the main window; every subsystem reads and changes it.
 
+#include "app/OwnSettings.h"
 #include "app/Settings.h"
 #include "platform/Dib.h"
 
@@ -19,6 +20,7 @@ struct PhotoEntry {
     std::unique_ptr<Dib> ThumbImage;  // 80x60, made on first use, reused by index
     bool ThumbLoaded = false;
     uint8_t ThumbRotation = 0;   // 0, 1, 2 or 255 as PhotoRotation
+    bool ThumbRotationKept = false;  // a rotation file holds the photo's own rotation
 };
 
 // The per-photo edit state, kept once for the displayed photo and once per
@@ -88,6 +90,8 @@ struct ModeState {
 struct DisplayedPhotoState {
     bool PhotoEdited = false;
     int ImageWidth = 0, ImageHeight = 0;
+    int CameraOrientation = 1;    // the photo's Exif Orientation, 1 when none
+    bool SourceMirrored = false;  // SourceImage is flipped left to right for it
     std::array<PhotoEditState, 5> PaneState;  // panes 1..4
     int PaneCount = 1;
 };
@@ -125,7 +129,7 @@ struct PipelineBitmaps {
     Dib SourceImage, FrameImage, WorkImage, StretchImage, MaskImage, EdgeImage, AdjustImage;
 };
 
-struct ViewerState : Settings, PhotoEditState, FolderPlaces, ListState, SelectionState, ModeState,
+struct ViewerState : Settings, OwnSettings, PhotoEditState, FolderPlaces, ListState, SelectionState, ModeState,
                      DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps {
     bool PhotoDisplayed() const { return !DisplayedPhoto.isEmpty(); }
 };

@@ -2,6 +2,7 @@
 
 #include "app/ViewerState.h"
 #include "display/Adjust.h"
+#include "display/CameraOrientation.h"
 #include "platform/DialogService.h"
 
 namespace {
@@ -158,8 +159,9 @@ ResetOutcome ResetAllEdits(ViewerState& state, Effects& result, const RememberRo
 {
     if (!state.PhotoDisplayed()) return ResetOutcome::NoPhoto;
     if (state.PanoramaMode != 0) return ResetOutcome::Panorama;
-    if (state.PhotoRotation != 0) {
-        state.PhotoRotation = 0;
+    const uint8_t asTheCameraHeldIt = CameraOrientation::CameraRotation(state);
+    if (state.PhotoRotation != asTheCameraHeldIt) {
+        state.PhotoRotation = asTheCameraHeldIt;
         RememberDisplayedRotation(state, rememberRotation, result);
     }
     state.PhotoBrightness = 0;

@@ -1,6 +1,7 @@
 #include "display/OpenSequence.h"
 
 #include "app/ViewerState.h"
+#include "display/CameraOrientation.h"
 #include "display/Decoders.h"
 #include "display/PhotoInfo.h"
 #include "fileops/MissingBasePhoto.h"
@@ -100,7 +101,9 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     s.DisplayedFolder = s.CurrentFolder;
     s.DisplayedFolderNo = s.PhotoFolderNo;
     s.DisplayedIndex = s.CurrentPhoto;
-    s.ResetEdits(entry.ThumbRotation);
+    // A rotation of the photo's own wins over the camera's orientation.
+    CameraOrientation::TakeOrientationOf(s, path);
+    s.ResetEdits(entry.ThumbRotationKept ? entry.ThumbRotation : CameraOrientation::CameraRotation(s));
     s.PhotoEdited = false;
     s.ZoomActive = false;
     const bool swap = s.PhotoRotation == 1 || s.PhotoRotation == 255;
@@ -109,6 +112,7 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     if (companion) {
         KvoState stored;
         ReadKvoFile(s.CurrentFolder + '/' + name, stored);
+        if (stored.Rotation == 0) stored.Rotation = CameraOrientation::CameraRotation(s);
         ApplyKvoState(s, stored, s.SourceImage.Width(), s.SourceImage.Height());
     }
     view.Render();

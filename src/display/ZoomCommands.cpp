@@ -2,6 +2,7 @@
 
 #include "app/CommandMap.h"
 #include "app/ViewerState.h"
+#include "display/CameraOrientation.h"
 #include "display/DisplayState.h"
 #include "display/Fit.h"
 #include "display/ZoomSteps.h"
@@ -180,6 +181,25 @@ Effects EndZoomCommand(ViewerState& state, CommandOrigin origin)
     return {.Done = true, .FocusDummy = true, .Render = Rerender::View};
 }
 
+Effects ToggleFollowExifOrientation(ViewerState& state)
+{
+    const bool before = state.FollowExifOrientation;
+    state.FollowExifOrientation = !before;
+    Effects result{.Done = true, .SaveSettings = true, .RedrawStrip = state.StripDirection};
+    for (int i = 1; i <= state.PhotoCount; ++i) state.PhotoList[i].ThumbLoaded = false;
+    if (!state.PhotoDisplayed()) return result;
+    if (state.PanoramaMode != 0) {
+        result.Render = Rerender::View;  // the panes are decoded again
+        return result;
+    }
+    const uint8_t rotation = state.PhotoRotation;
+    const bool mirrored = state.SourceMirrored;
+    CameraOrientation::FollowSettingChange(state, before);
+    if (rotation != state.PhotoRotation || mirrored != state.SourceMirrored)
+        result.Render = Rerender::View;
+    return result;
+}
+
 uint8_t TurnedRotation(uint8_t rotation, bool right)
 {
     // Right: 0 -> 1 -> 2 -> 255 -> 0; left the other way.
@@ -206,14 +226,18 @@ void TurnFocus(int& x, int& y, int imageWidth, int imageHeight, bool right)
 void RememberDisplayedRotation(ViewerState& state, const RememberRotationFn& rememberRotation,
                                Effects& result)
 {
+    // Turns are relative to the screen; back at the camera's own
+    // orientation the photo has no rotation of its own any more.
+    const bool ownRotation = state.PhotoRotation != CameraOrientation::CameraRotation(state);
     if (state.DisplayedFolderNo > 0 && rememberRotation)
         rememberRotation(state.DisplayedFolderNo, state.DisplayedFolder, state.DisplayedPhoto,
-                         state.PhotoRotation);
+                         ownRotation ? std::optional<uint8_t>(state.PhotoRotation) : std::nullopt);
     if (state.CurrentFolder == state.DisplayedFolder && state.DisplayedIndex > 0 &&
         state.DisplayedIndex < int(state.PhotoList.size())) {
         PhotoEntry& entry = state.PhotoList[state.DisplayedIndex];
         entry.ThumbLoaded = false;
         entry.ThumbRotation = state.PhotoRotation;
+        entry.ThumbRotationKept = ownRotation;
         result.RedrawStrip = state.StripDirection;
     }
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct ViewerState;
 struct DisplayState;
@@ -32,10 +33,10 @@ Effects ApplyDirectMagnification(ViewerState& state, const QString& text);
 Effects EndZoomCommand(ViewerState& state, CommandOrigin origin);
 
 // What a rotation remembers in the thumbnail cache for a plain photo of a
-// photo folder: the thumbnail goes, the rotation file is written (or
-// deleted when the rotation is back to 0).
-using RememberRotationFn =
-    std::function<void(int folderNo, const QString& folder, const QString& name, uint8_t rotation)>;
+// photo folder: the thumbnail goes, the rotation file is written, or
+// deleted when the photo is back to how the camera held it (nullopt).
+using RememberRotationFn = std::function<void(int folderNo, const QString& folder,
+                                              const QString& name, std::optional<uint8_t> rotation)>;
 
 // The displayed photo's rotation as it now is, remembered in the cache and
 // in its list entry (whose thumbnail is made again).
@@ -45,6 +46,11 @@ void RememberDisplayedRotation(ViewerState& state, const RememberRotationFn& rem
 // Turns the displayed photo 90 degrees right (clockwise) or left.
 Effects RotateCommand(ViewerState& state, bool right, CommandOrigin origin,
                                 const RememberRotationFn& rememberRotation);
+
+// The 設定 menu's check item: whether photos start as the camera held them
+// (their Exif orientation). The strip's thumbnails are made again and the
+// displayed photo follows at once.
+Effects ToggleFollowExifOrientation(ViewerState& state);
 
 // Rotation codes and the focus turning with the photo (sizes before the turn).
 uint8_t TurnedRotation(uint8_t rotation, bool right);

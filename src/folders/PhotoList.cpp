@@ -59,6 +59,7 @@ void clearUsedEntries(ViewerState& s)
         e.ThumbLoaded = false;
         e.UnreadableMark = false;
         e.ThumbRotation = 0;
+        e.ThumbRotationKept = false;
     }
     s.PhotoCount = 0;
 }

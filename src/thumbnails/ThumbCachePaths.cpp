@@ -112,13 +112,18 @@ std::optional<uint8_t> ReadThumbRotation(const QString& rotationPath)
 
 bool RememberThumbRotation(const QString& cachePath, uint8_t rotation)
 {
+    return RememberThumbRotation(cachePath, rotation == 0 ? std::nullopt : std::optional(rotation));
+}
+
+bool RememberThumbRotation(const QString& cachePath, std::optional<uint8_t> rotation)
+{
     QFile::remove(cachePath);
     const QString rotationPath = ThumbRotationPath(cachePath);
-    if (rotation == 0) {
+    if (!rotation) {
         QFile::remove(rotationPath);
         return true;
     }
     QDir().mkpath(cachePath.left(cachePath.lastIndexOf(u'/')));
     return TextFile::WriteLines(rotationPath,
-                                {QStringLiteral("100"), QString::number(int(rotation))});
+                                {QStringLiteral("100"), QString::number(int(*rotation))});
 }

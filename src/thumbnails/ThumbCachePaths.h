@@ -60,3 +60,6 @@ std::optional<uint8_t> ReadThumbRotation(const QString& rotationPath);
 // file is written, or deleted when the rotation is back to 0. False when the
 // rotation file could not be written.
 bool RememberThumbRotation(const QString& cachePath, uint8_t rotation);
+// The same where 0 is a rotation of its own too (a photo the camera
+// recorded turned, shown as decoded): nullopt deletes the rotation file.
+bool RememberThumbRotation(const QString& cachePath, std::optional<uint8_t> rotation);

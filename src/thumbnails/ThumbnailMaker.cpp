@@ -3,6 +3,7 @@
 
 #include "app/ViewerState.h"
 #include "display/Adjust.h"
+#include "display/CameraOrientation.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
 #include "thumbnails/ThumbCachePaths.h"
@@ -154,6 +155,15 @@ bool saveToCache(const QString& cachePath, const Dib& thumbnail)
     return thumbnail.SaveBmp(cachePath);
 }
 
+// Whether the photo of a list entry records an orientation other than 1
+// (for a companion file: its base photo's).
+bool TurnedByCamera(const ViewerState& state, const QString& name)
+{
+    QString path = state.CurrentFolder + u'/' + name;
+    if (PhotoExtension(name) == u".kvo") path = ExistingBasePhoto(path);
+    return !path.isEmpty() && CameraOrientation::OfJpegFile(path) != 1;
+}
+
 }  // namespace
 
 ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail)
@@ -167,17 +177,23 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
     }
     ThumbView view;
     view.Rotation = request.Rotation;
+    bool ownRotation = request.RotationKept;
     QString photoPath = file.Path();
     if (PhotoExtension(request.PhotoPath) == u".kvo") {
         KvoState kvo;
         ReadKvoFile(photoPath, kvo);  // an unreadable file shows the photo plainly
         view = companionView(kvo, request);
+        ownRotation = kvo.Rotation != 0;
         photoPath = ExistingBasePhoto(request.PhotoPath);
         if (photoPath.isEmpty()) {
             outcome.Unreadable = true;
             return outcome;
         }
     }
+    // The thumbnail shows what the view shows: upright as the camera held it.
+    const CameraOrientation::Transform camera = CameraOrientation::TransformOf(
+        request.FollowExif ? CameraOrientation::OfJpegFile(photoPath) : 1);
+    if (!ownRotation) view.Rotation = camera.Rotation;
     int wantedWidth = 0, wantedHeight = 0;
     wantedSize(view, wantedWidth, wantedHeight);
     Dib& photo = decodeBuffer();
@@ -190,6 +206,7 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
         releaseBigBuffer(photo);
         return outcome;
     }
+    if (camera.Mirror) CameraOrientation::MirrorHorizontally(photo);
     scaleFocus(view.ZoomState, decoded.ScaleDenom);
     render(photo, view, thumbnail);
     outcome.Produced = true;
@@ -207,6 +224,8 @@ ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cac
     ThumbnailRequest request;
     request.PhotoPath = state.CurrentFolder + u'/' + entry.Name;
     request.Rotation = entry.ThumbRotation;
+    request.RotationKept = entry.ThumbRotationKept;
+    request.FollowExif = state.FollowExifOrientation;
     request.CachePath = cachePath;
     request.GlobalSharpness = state.GlobalSharpness;
     request.ZoomPixelLimit = state.ZoomPixelLimit;
@@ -227,14 +246,19 @@ ThumbnailOutcome LoadThumbnail(ViewerState& state, int index)
     const bool cached = state.PhotoFolderNo >= 1 && state.PhotoFolderNo <= 3;
     const EntryCacheFiles files = cached ? EntryCacheFilesOf(state, entry.Name) : EntryCacheFiles();
     if (cached && NativeFileExists(files.NativeRotation))
-        if (const auto rotation = ReadThumbRotation(QFile::decodeName(files.NativeRotation)))
+        if (const auto rotation = ReadThumbRotation(QFile::decodeName(files.NativeRotation))) {
             entry.ThumbRotation = *rotation;
+            entry.ThumbRotationKept = true;
+        }
     if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
     Dib& thumbnail = *entry.ThumbImage;
-    if (cached && ReadCachedThumbnailNative(files.NativeThumbnail, thumbnail)) {
+    // The cache holds upright thumbnails; with the camera's orientation
+    // ignored, a photo it would turn is made in memory only.
+    const bool cacheFits = state.FollowExifOrientation || !TurnedByCamera(state, entry.Name);
+    if (cached && cacheFits && ReadCachedThumbnailNative(files.NativeThumbnail, thumbnail)) {
         outcome.Produced = outcome.FromCache = true;
     } else if (!entry.UnreadableMark) {
-        outcome = MakeThumbnail(state, index, files.Thumbnail);
+        outcome = MakeThumbnail(state, index, cacheFits ? files.Thumbnail : QString());
     }
     if (!outcome.Produced) {
         thumbnail.SetSize(Width, Height);  // black

@@ -39,6 +39,8 @@ ThumbnailServices& ThumbnailHooks();
 struct ThumbnailRequest {
     QString PhotoPath;              // a photo or a companion (.kvo) file
     uint8_t Rotation = 0;           // remembered rotation of a plain photo
+    bool RotationKept = false;      // Rotation is the photo's own (a rotation file)
+    bool FollowExif = true;         // no own rotation: start as the camera held it
     QString CachePath;              // empty: nothing is saved
     int GlobalSharpness = 12;       // what sharpness level 0 of a companion means
     int ZoomPixelLimit = 50'000'000;

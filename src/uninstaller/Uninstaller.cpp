@@ -38,6 +38,7 @@ void RemoveViewerFiles(const QString& folder)
         else if (info.isDir()) DeleteTree(path);
     }
     QFile::remove(folder + QStringLiteral("/Kuvolia-ini.dat"));
+    QFile::remove(folder + QStringLiteral("/Kuvolia-opt.dat"));  // the viewer's own choices
 }
 
 }  // namespace Uninstaller

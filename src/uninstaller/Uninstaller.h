@@ -7,7 +7,7 @@
 namespace Uninstaller {
 
 // Deletes folder/Temp and folder/Thumbnail with everything in them, and
-// folder/Kuvolia-ini.dat. Nothing goes to the trash, nothing is reported;
+// the settings files folder/Kuvolia-ini.dat and folder/Kuvolia-opt.dat. Nothing goes to the trash, nothing is reported;
 // what cannot be deleted stays. A symbolic link is removed as a link: its
 // target is never entered or deleted.
 void RemoveViewerFiles(const QString& folder);

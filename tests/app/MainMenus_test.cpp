@@ -260,3 +260,26 @@ TEST_F(MainMenusTest, ADoubleClickOnThePhotoZoomsInThere)
     EXPECT_TRUE(form->State.ZoomActive);
     EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【ズームモード】"));
 }
+
+TEST_F(MainMenusTest, ExifOrientationItemIsOnByDefaultAndKeptInItsOwnFile)
+{
+    const QString own = program.file("Kuvolia-opt.dat");
+    form->show();  // the check marks follow the state from the first show on
+    EXPECT_TRUE(Checked("ExifKaitenMenu"));
+    EXPECT_EQ(form->MenuItem("ExifKaitenMenu")->text(), QStringLiteral("Exifの回転情報に従う"));
+    Click("ExifKaitenMenu");
+    EXPECT_FALSE(form->State.FollowExifOrientation);
+    EXPECT_FALSE(Checked("ExifKaitenMenu"));
+    EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=0\r\n"));
+    EXPECT_EQ(TextFile::ReadLines(program.file("Kuvolia-ini.dat")).size(), Settings::LineCount)
+        << "the shared settings file keeps its layout";
+
+    // The next start reads it back.
+    form.reset();
+    form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+    form->show();
+    EXPECT_FALSE(form->State.FollowExifOrientation);
+    EXPECT_FALSE(Checked("ExifKaitenMenu"));
+    Click("ExifKaitenMenu");
+    EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=1\r\n"));
+}

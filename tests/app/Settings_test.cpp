@@ -1,3 +1,4 @@
+#include "app/OwnSettings.h"
 #include "app/Settings.h"
 #include "platform/TextFile.h"
 #include "support/Fixtures.h"
@@ -162,4 +163,30 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFile)
     Settings back;
     ASSERT_TRUE(SettingsFile::Load(path, back));
     EXPECT_EQ(SettingsFile::ToLines(back), SettingsFile::ToLines(changed));
+}
+
+TEST(OwnSettingsFile, ReadsOnlyWellFormedFlags)
+{
+    const struct {
+        QStringList lines;
+        bool start, expected;
+    } cases[] = {
+        {{"ExifOrientation=0"}, true, false},
+        {{" ExifOrientation = 1 "}, false, true},
+        {{"ExifOrientation=2"}, true, true},
+        {{"ExifOrientation="}, false, false},
+        {{"ExifOrientation"}, true, true},
+        {{"Other=0", "ExifOrientation=0"}, true, false},
+        {{}, true, true},
+    };
+    for (const auto& c : cases) {
+        OwnSettings s;
+        s.FollowExifOrientation = c.start;
+        OwnSettingsFile::FromLines(c.lines, s);
+        EXPECT_EQ(s.FollowExifOrientation, c.expected) << c.lines.join('|').toStdString();
+    }
+    TempFolder dir;
+    OwnSettings missing;
+    EXPECT_FALSE(OwnSettingsFile::Load(dir.file("none.dat"), missing));
+    EXPECT_TRUE(missing.FollowExifOrientation) << "on when there is no file";
 }

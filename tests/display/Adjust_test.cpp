@@ -273,12 +273,13 @@ TEST_F(Commands, ResetAllEdits)
     state.PhotoList[1].ThumbLoaded = true;
     state.DisplayedIndex = 1;
     QStringList remembered;
-    const RememberRotationFn remember = [&](int n, const QString& folder, const QString& name, uint8_t rotation) {
-        remembered << QString("%1 %2/%3 %4").arg(n).arg(folder, name).arg(rotation);
+    const RememberRotationFn remember = [&](int n, const QString& folder, const QString& name,
+                                            std::optional<uint8_t> rotation) {
+        remembered << QString("%1 %2/%3 %4").arg(n).arg(folder, name).arg(rotation ? QString::number(*rotation) : "as taken");
     };
     Effects r;
     EXPECT_EQ(ResetAllEdits(state, r, remember), ResetOutcome::Done);
-    EXPECT_EQ(remembered, QStringList{QString("1 /photos/%1 0").arg(state.DisplayedPhoto)});
+    EXPECT_EQ(remembered, QStringList{QString("1 /photos/%1 as taken").arg(state.DisplayedPhoto)});
     EXPECT_EQ(state.PhotoList[1].ThumbRotation, 0);
     EXPECT_FALSE(state.PhotoList[1].ThumbLoaded);
     EXPECT_EQ(r.RedrawStrip, state.StripDirection);

@@ -147,6 +147,7 @@ TEST_F(OpenSequenceTest, TheThumbnailsRotationTurnsThePhoto)
         SCOPED_TRACE(int(c.rotation));
         BuildPhotoList(s);
         s.PhotoList[1].ThumbRotation = c.rotation;
+        s.PhotoList[1].ThumbRotationKept = true;  // as read from a rotation file
         s.CurrentPhoto = 1;
         view.log.clear();
         EXPECT_EQ(OpenListedPhoto(s, info, 1, view), OpenOutcome::Shown);

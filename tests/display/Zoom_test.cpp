@@ -202,9 +202,10 @@ TEST_F(ZoomFixture, RotationRemembersInTheCacheOnlyForPhotoFolders)
     state.DisplayedFolder = state.CurrentFolder = "/photos";
     state.DisplayedIndex = 3;
     QList<int> remembered;
-    auto remember = [&](int folderNo, const QString&, const QString& name, uint8_t rotation) {
+    // -1: back as the camera held it, the rotation file goes.
+    auto remember = [&](int folderNo, const QString&, const QString& name, std::optional<uint8_t> rotation) {
         EXPECT_EQ(name, "photo.jpg");
-        remembered << folderNo << rotation;
+        remembered << folderNo << (rotation ? int(*rotation) : -1);
     };
     state.DisplayedFolderNo = 0;
     Effects result = RotateCommand(state, true, CommandOrigin::Button, remember);
@@ -216,7 +217,7 @@ TEST_F(ZoomFixture, RotationRemembersInTheCacheOnlyForPhotoFolders)
     state.DisplayedFolderNo = 2;
     state.DisplayedPhoto = "photo.jpg";
     RotateCommand(state, false, CommandOrigin::Button, remember);
-    EXPECT_EQ(remembered, (QList<int>{2, 0}));
+    EXPECT_EQ(remembered, (QList<int>{2, -1}));
     state.DisplayedPhoto = "photo_jpg-001.kvo";
     RotateCommand(state, false, CommandOrigin::Button, {});
     EXPECT_TRUE(state.PhotoEdited);

@@ -15,6 +15,7 @@ void MakeViewerFiles(const TempFolder& program)
     program.write("Thumbnail/01/sub/p.bmp", "b");
     program.write("Thumbnail/02/q.dat", "c");
     program.write("Kuvolia-ini.dat", "1\r\n");
+    program.write("Kuvolia-opt.dat", "ExifOrientation=0\r\n");
     program.write("Okini.dat", "keep");
     program.write("Kvodat/Hajimete.txt", "keep");
 }
@@ -24,6 +25,7 @@ void ExpectOnlyKeptFilesRemain(const TempFolder& program)
     EXPECT_FALSE(QFileInfo::exists(program.file("Temp")));
     EXPECT_FALSE(QFileInfo::exists(program.file("Thumbnail")));
     EXPECT_FALSE(QFileInfo::exists(program.file("Kuvolia-ini.dat")));
+    EXPECT_FALSE(QFileInfo::exists(program.file("Kuvolia-opt.dat")));
     EXPECT_TRUE(QFileInfo::exists(program.file("Okini.dat")));
     EXPECT_TRUE(QFileInfo::exists(program.file("Kvodat/Hajimete.txt")));
 }

@@ -94,6 +94,7 @@ void TMainForm::RegisterCommands()
     });
     On(HistgramClick, [this](const Invocation&) { HistogramClickCommand(); });
 
+    On(ExifKaitenMenu, [this](const Invocation&) { Apply(ToggleFollowExifOrientation(State)); });
     On(N7, [this](const Invocation& how) { Rotate(false, how); });
     On(N8, [this](const Invocation& how) { Rotate(true, how); });
     On(N10, [this](const Invocation& how) { Apply(ZoomStepCommand(State, true, how.Shift, how.Origin)); });
@@ -239,7 +240,7 @@ void TMainForm::OpenCell(int cell)
 
 RememberRotationFn TMainForm::RotationMemory()
 {
-    return [this](int folderNo, const QString& folder, const QString& name, uint8_t rotation) {
+    return [this](int folderNo, const QString& folder, const QString& name, std::optional<uint8_t> rotation) {
         // The cache forgets the old thumbnail and remembers the rotation.
         State.IgnoreNextFolderChange = true;
         const QString cachePath = ThumbCachePath(State, folderNo, folder, name);

@@ -90,6 +90,7 @@ void TMainForm::CreateProgramFolders()
 void TMainForm::LoadOrCreateSettings()
 {
     const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
+    OwnSettingsFile::Load(State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName), State);
     if (QFileInfo::exists(path)) {
         State.FirstRun = false;
         SettingsFile::Load(path, State);
@@ -109,6 +110,7 @@ void TMainForm::LoadOrCreateSettings()
     State.WindowLeft = firstRunPosition_.x();
     State.WindowTop = firstRunPosition_.y();
     if (!SettingsFile::Save(path, State)) settingsWriteFailed_ = true;
+    OwnSettingsFile::Save(State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName), State);
 }
 
 void TMainForm::BuildPanels()
@@ -352,7 +354,9 @@ void TMainForm::SaveSettings()
         State.WindowTop = frameGeometry().top();
     }
     const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
-    if (SettingsFile::Save(path, State)) return;
+    const QString ownPath = State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName);
+    const bool ownSaved = OwnSettingsFile::Save(ownPath, State);
+    if (SettingsFile::Save(path, State) && ownSaved) return;
     if (settingsWriteFailed_) return;  // said once per run is enough
     settingsWriteFailed_ = true;
     ReportSettingsNotSaved();

@@ -188,6 +188,8 @@ void TMainForm::BuildMenus()
 
     QMenu* settings = top("N5", "設定");
     add(settings, "SusieMenu", "Susieプラグイン");
+    settings->addSeparator();
+    add(settings, "ExifKaitenMenu", "Exifの回転情報に従う")->setCheckable(true);
 
     QMenu* news = top("OshiraseMenu", "お知らせ");
     add(news, "HomePageMenu", "ホームページへ行く");
@@ -241,6 +243,7 @@ void TMainForm::SyncMenuChecks()
     check(Effect, State.GlobalEffect, GNormalMenu);
     check(CommentShown, State.CommentDisplay, CommentNoneMenu);
     check(CommentPosition, State.CommentPosition, CommentShitaMenu);
+    MenuItem(QStringLiteral("ExifKaitenMenu"))->setChecked(State.FollowExifOrientation);
 }
 
 void TMainForm::SetMenuCaptions()

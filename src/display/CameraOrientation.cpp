@@ -1,0 +1,191 @@
+#include "display/CameraOrientation.h"
+
+#include "app/ViewerState.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace CameraOrientation {
+namespace {
+
+constexpr int ExifHeaderSize = 6;  // "Exif\0\0"
+// Real files have a few dozen segments before the image data; a file of
+// thousands of empty ones is not worth walking to the end.
+constexpr int MaxSegments = 4096;
+
+bool isExifHeader(QByteArrayView bytes)
+{
+    return bytes.size() >= ExifHeaderSize && std::memcmp(bytes.data(), "Exif\0\0", ExifHeaderSize) == 0;
+}
+
+class TiffBlock {
+public:
+    explicit TiffBlock(QByteArrayView bytes) : bytes_(bytes) {}
+    bool Fits(qint64 at, qint64 length) const { return at >= 0 && length >= 0 && at + length <= bytes_.size(); }
+    uint16_t U16(qint64 at) const
+    {
+        const char* p = bytes_.data() + at;
+        return intel_ ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
+    }
+    uint32_t U32(qint64 at) const
+    {
+        const char* p = bytes_.data() + at;
+        return intel_ ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
+    }
+    bool ReadByteOrder()
+    {
+        if (!Fits(0, 8)) return false;
+        if (bytes_.startsWith("II")) intel_ = true;
+        else if (bytes_.startsWith("MM")) intel_ = false;
+        else return false;
+        return true;
+    }
+
+private:
+    QByteArrayView bytes_;
+    bool intel_ = true;
+};
+
+int orientationOfTiff(QByteArrayView tiff)
+{
+    TiffBlock block(tiff);
+    if (!block.ReadByteOrder()) return 1;
+    const qint64 ifd = block.U32(4);
+    if (!block.Fits(ifd, 2)) return 1;
+    const int count = block.U16(ifd);
+    for (int n = 0; n < count; ++n) {
+        const qint64 entry = ifd + 2 + qint64(n) * 12;
+        if (!block.Fits(entry, 12)) return 1;
+        if (block.U16(entry) != OrientationTag) continue;
+        constexpr uint16_t Short = 3;
+        if (block.U16(entry + 2) != Short || block.U32(entry + 4) != 1) return 1;
+        const int value = block.U16(entry + 8);
+        return value >= 1 && value <= 8 ? value : 1;
+    }
+    return 1;
+}
+
+// Walks the segments of a JPEG from its start marker to the image data and
+// hands the first Exif APP1 payload to orientationOfTiff. `read(at, n)`
+// gives up to n bytes at offset at (fewer at the end of the file).
+template <class Reader>
+int walkSegments(Reader read)
+{
+    const QByteArray start = read(0, 2);
+    if (start.size() < 2 || uchar(start[0]) != 0xFF || uchar(start[1]) != 0xD8) return 1;
+    qint64 at = 2;
+    for (int segment = 0; segment < MaxSegments; ++segment) {
+        const QByteArray head = read(at, 4);
+        if (head.size() < 2 || uchar(head[0]) != 0xFF) return 1;
+        const uchar marker = uchar(head[1]);
+        if (marker == 0xFF) {  // fill byte before a marker
+            at += 1;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return 1;  // image data or end: no Exif block
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        if (head.size() < 4) return 1;
+        const int length = qFromBigEndian<quint16>(head.constData() + 2);
+        if (length < 2) return 1;
+        if (marker == 0xE1) {
+            const QByteArray payload = read(at + 4, length - 2);
+            if (isExifHeader(payload)) return orientationOfTiff(QByteArrayView(payload).sliced(ExifHeaderSize));
+        }
+        at += 2 + length;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int OfExifPayload(QByteArrayView payload)
+{
+    if (!isExifHeader(payload)) return 1;
+    return orientationOfTiff(payload.sliced(ExifHeaderSize));
+}
+
+int OfJpegData(QByteArrayView bytes)
+{
+    return walkSegments([bytes](qint64 at, qint64 length) {
+        if (at >= bytes.size()) return QByteArray();
+        return bytes.sliced(at, std::min(length, bytes.size() - at)).toByteArray();
+    });
+}
+
+int OfJpegFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    return walkSegments([&file](qint64 at, qint64 length) {
+        if (!file.seek(at)) return QByteArray();
+        return file.read(length);
+    });
+}
+
+Transform TransformOf(int orientation)
+{
+    switch (orientation) {
+    case 2: return {true, 0};
+    case 3: return {false, 2};
+    case 4: return {true, 2};
+    case 5: return {true, 255};
+    case 6: return {false, 1};
+    case 7: return {true, 1};
+    case 8: return {false, 255};
+    default: return {false, 0};
+    }
+}
+
+void MirrorHorizontally(Dib& picture)
+{
+    const int width = picture.Width();
+    for (int y = 0; y < picture.Height(); ++y) {
+        uint8_t* row = picture.Row(y);
+        for (int left = 0, right = width - 1; left < right; ++left, --right)
+            std::swap_ranges(row + left * 3, row + left * 3 + 3, row + right * 3);
+    }
+}
+
+uint8_t CameraRotation(const ViewerState& state)
+{
+    return state.FollowExifOrientation ? TransformOf(state.CameraOrientation).Rotation : 0;
+}
+
+namespace {
+
+// Brings SourceImage to the flip the current setting wants.
+void matchMirror(ViewerState& state)
+{
+    const bool wanted = state.FollowExifOrientation && TransformOf(state.CameraOrientation).Mirror;
+    if (wanted == state.SourceMirrored) return;
+    MirrorHorizontally(state.SourceImage);
+    state.SourceMirrored = wanted;
+}
+
+}  // namespace
+
+void TakeOrientationOf(ViewerState& state, const QString& path)
+{
+    state.CameraOrientation = OfJpegFile(path);
+    state.SourceMirrored = false;  // just decoded
+    matchMirror(state);
+}
+
+void FollowSettingChange(ViewerState& state, bool followedBefore)
+{
+    const uint8_t before = followedBefore ? TransformOf(state.CameraOrientation).Rotation : 0;
+    matchMirror(state);
+    if (state.PhotoRotation != before) return;
+    state.PhotoRotation = CameraRotation(state);
+    const bool quarterTurn = state.PhotoRotation == 1 || state.PhotoRotation == 255;
+    state.ImageWidth = quarterTurn ? state.SourceImage.Height() : state.SourceImage.Width();
+    state.ImageHeight = quarterTurn ? state.SourceImage.Width() : state.SourceImage.Height();
+}
+
+}  // namespace CameraOrientation
