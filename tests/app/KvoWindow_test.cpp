@@ -7,6 +7,7 @@
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
+#include "kvo/forms/KvoRename.h"
 #include "kvo/forms/KvoSave.h"
 #include "kvo/forms/PhotoSave.h"
 #include "platform/TextFile.h"
@@ -282,4 +283,51 @@ TEST_F(KvoWindowTest, ClosingEmptiesTempButNeverFollowsALinkOutOfIt)
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(QDir(program.file("Temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(ReadAll(outside.file("keep/photo.jpg")), "precious");
+}
+
+TEST_F(KvoWindowTest, ACommentOfNineLinesIsCutBackToEight)
+{
+    Key(Qt::Key_X);
+    QString kept;
+    OnDialog<TKvoSaveForm>([&kept](TKvoSaveForm* d) {
+        d->CommentMemo->setPlainText(QString(400, QChar(0x3042)));
+        kept = d->CommentMemo->toPlainText();
+        d->reject();
+    });
+    Key(Qt::Key_F6);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], "コメントの長さが、範囲を超えています。");
+    EXPECT_GT(kept.size(), 40);
+    EXPECT_LT(kept.size(), 400);
+    EXPECT_TRUE(KvoFiles().isEmpty());
+}
+
+TEST_F(KvoWindowTest, TheRenumberDialogMovesAKvoFileToAnotherNumber)
+{
+    photos.write("p1_jpg-002.kvo", TextFile::LinesBytes(KvoLines(KvoState{})));
+    BuildPhotoList(form->State);
+    form->State.CurrentPhoto = 2;
+    ASSERT_EQ(form->State.PhotoList[2].Name, "p1_jpg-002.kvo");
+    form->OpenPhoto(2);
+    ASSERT_EQ(form->State.DisplayedPhoto, "p1_jpg-002.kvo");
+    OnDialog<TKvoRenameForm>([](TKvoRenameForm* d) {
+        EXPECT_EQ(d->BangouLst->currentRow(), 2);
+        EXPECT_EQ(d->BangouLst->item(1)->text(), "  空001");
+        d->RenameBtn->click();  // its own number: refused, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        d->BangouLst->setCurrentRow(1);
+        d->RenameBtn->click();
+    });
+    Key(Qt::Key_F2);
+    EXPECT_EQ(KvoFiles(), QStringList{"p1_jpg-001.kvo"});
+    EXPECT_EQ(form->State.DisplayedPhoto, "p1_jpg-001.kvo");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][1], "このボタンを押すとリネームできます。");
+
+    // Renaming the base photo is handed over, and refused for now.
+    OnDialog<TKvoRenameForm>([](TKvoRenameForm* d) { d->MotoGazouBtn->click(); });
+    Key(Qt::Key_F2);
+    EXPECT_EQ(KvoFiles(), QStringList{"p1_jpg-001.kvo"});
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[1][0], "Kuvo形式ファイル（.kvo）のファイル名");
 }
