@@ -331,3 +331,44 @@ TEST_F(KvoWindowTest, TheRenumberDialogMovesAKvoFileToAnotherNumber)
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown[1][0], "Kuvo形式ファイル（.kvo）のファイル名");
 }
+
+TEST_F(KvoWindowTest, TheWholeZoomedPhotoIsSavedAtItsZoomedSizeWithoutComment)
+{
+    photos.write("p1_jpg.kvo", TextFile::LinesBytes(KvoLines([] {
+                     KvoState s;
+                     s.Comment = "コメント";
+                     s.ZoomActive = true;
+                     s.ZoomRatio = 1.0;  // 640 pixels shown across the 800-pixel view: 125 %
+                     return s;
+                 }())));
+    BuildPhotoList(form->State);
+    form->State.QualityMode = 1;
+    Key(Qt::Key_X);
+    ASSERT_TRUE(form->State.ZoomActive);
+    dialogs.answers = {1};  // show it in high quality first
+    dialogs.paths = {photos.file("whole.bmp")};
+    OnDialog<TPhotoSaveForm>([](TPhotoSaveForm* d) {
+        d->BmpBtn->setChecked(true);
+        d->ZentaiChk->setChecked(true);
+        d->KetteiBtn->click();
+    });
+    form->MenuItem("HenshuSaveMenu")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);  // only the quality question, no black-bar question
+    EXPECT_EQ(dialogs.shown[0][0], "現在、写真が「高速モード」で表示されています。");
+    EXPECT_EQ(form->State.QualityMode, 1);  // switched back afterwards
+    Dib saved;
+    ASSERT_TRUE(saved.LoadBmp(photos.file("whole.bmp")));
+    EXPECT_EQ(saved.Width(), 800);
+    EXPECT_EQ(saved.Height(), 600);
+    // No comment strip at the bottom left: the photo's own pixels are there.
+    const uint8_t* corner = saved.Row(590) + 3 * 10;
+    EXPECT_FALSE(corner[0] == 0 && corner[1] == 0 && corner[2] == 0);
+}
+
+TEST_F(KvoWindowTest, TheSaveButtonExplainsItselfWithoutAPhoto)
+{
+    Control<QPushButton>(*form, "SaveBtn")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], "このボタンは、現在表示されている写真を");
+    EXPECT_EQ(dialogs.shown[0].size(), 8);
+}
