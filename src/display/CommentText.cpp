@@ -1,11 +1,11 @@
 #include "display/CommentText.h"
 
-#include "platform/TextFile.h"
 
 VerticalMark VerticalMarkOf(const QString& c)
 {
     static const QString punctuation = QStringLiteral("。、，．｡､,.");
-    static const QString turned = QStringLiteral("ー－「」『』［］【】（）〔〕｛｝〈〉《》＜＞ｰ-｢｣[](){}<>");
+    // "−" is the spelling of "－" that input methods here type.
+    static const QString turned = QStringLiteral("ー－−「」『』［］【】（）〔〕｛｝〈〉《》＜＞ｰ-｢｣[](){}<>");
     if (c.size() != 1) return VerticalMark::Plain;
     if (punctuation.contains(c[0])) return VerticalMark::Punctuation;
     if (turned.contains(c[0])) return VerticalMark::Turned;
@@ -24,10 +24,10 @@ QList<CommentChar> CommentChars(const QString& comment)
         // Bytes a damaged file could not decode come through as control
         // characters (SUB); they are shown as replacement marks.
         if (c.Text.size() == 1 && (c.Text[0].category() == QChar::Other_Control)) c.Text = QString(QChar(0xFFFD));
-        bool representable = true;
-        const QByteArray bytes = TextFile::EncodeCp932(c.Text, &representable);
-        c.FullWidth = !representable || bytes.size() != 1;
-        c.Mark = VerticalMarkOf(TextFile::MapToCp932Forms(c.Text));
+        // CP932 spells ASCII and half-width katakana in one byte, all else in two.
+        const char16_t u = c.Text.size() == 1 ? c.Text[0].unicode() : 0xFFFF;
+        c.FullWidth = !(u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F));
+        c.Mark = VerticalMarkOf(c.Text);
         chars << c;
         i += length - 1;
     }

@@ -2,10 +2,10 @@
 
 #include "display/JpegCodec.h"
 #include "kvo/KvoNames.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ExportImage {
 
@@ -116,20 +116,11 @@ QByteArray JpegFileBytes(const Dib& picture, int quality, const QByteArray& head
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    auto fail = [&](const QString& why) {
-        if (error) *error = why;
-        file.cancelWriting();
-        return false;
-    };
-    if (bytes.isEmpty()) return fail(QStringLiteral("empty picture"));
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) return fail(file.errorString());
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
+    if (bytes.isEmpty()) {
+        if (error) *error = QStringLiteral("empty picture");
         return false;
     }
-    return true;
+    return WriteFileWhole(path, bytes, error);
 }
 
 QStringList SaveFailedLines(const QString& path)

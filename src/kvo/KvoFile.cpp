@@ -3,6 +3,7 @@
 #include "app/ViewerState.h"
 #include "kvo/KvoNames.h"
 #include "platform/DialogService.h"
+#include "platform/SafeFile.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -187,7 +188,8 @@ QStringList KvoSaveErrorLines()
 
 bool WriteKvoFile(ViewerState& v, const QString& path, const KvoSaveHooks& hooks)
 {
-    if (!TextFile::WriteLines(path, KvoLines(KvoStateFromViewer(v)))) {
+    // Over an existing number the file is replaced whole or left as it was.
+    if (!WriteFileWhole(path, TextFile::LinesBytes(KvoLines(KvoStateFromViewer(v))))) {
         ShowMessageLines(KvoSaveErrorLines());
         return false;
     }

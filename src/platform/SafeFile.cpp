@@ -18,3 +18,20 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     }
     return file.commit();
 }
+
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    auto fail = [&] {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return fail();
+    if (file.write(bytes) != bytes.size() || !file.flush()) return fail();
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -6,3 +6,8 @@
 #include <QString>
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The same without the direct-write fallback: where no temporary file can be
+// made beside it, the file is left as it is and false returned. For files
+// that must be written whole or not at all (Kvo files, exported pictures).
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -81,13 +81,18 @@ QStringList ReadLines(const QString& path, bool* ok)
     return SplitLines(Decode(file.readAll()));
 }
 
-bool WriteLines(const QString& path, const QStringList& lines)
+QByteArray LinesBytes(const QStringList& lines)
 {
     const QString text = lines.isEmpty() ? QString() : lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
     bool representable = true;
     QByteArray bytes = EncodeCp932(text, &representable);
     if (!representable) bytes = text.toUtf8();
-    return WriteFileAtomically(path, bytes);
+    return bytes;
+}
+
+bool WriteLines(const QString& path, const QStringList& lines)
+{
+    return WriteFileAtomically(path, LinesBytes(lines));
 }
 
 }  // namespace TextFile

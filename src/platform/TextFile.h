@@ -36,5 +36,7 @@ QStringList SplitLines(const QString& text);
 // Writes every line followed by CR LF, as CP932, or UTF-8 when some
 // character has no CP932 code. Written to a temporary file and renamed.
 bool WriteLines(const QString& path, const QStringList& lines);
+// The bytes WriteLines writes.
+QByteArray LinesBytes(const QStringList& lines);
 
 }  // namespace TextFile

@@ -7,6 +7,8 @@
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
+#include "fileops/forms/Rename.h"
+#include "kvo/forms/KvoRename.h"
 #include "kvo/forms/KvoSave.h"
 #include "kvo/forms/PhotoSave.h"
 #include "platform/TextFile.h"
@@ -282,4 +284,100 @@ TEST_F(KvoWindowTest, ClosingEmptiesTempButNeverFollowsALinkOutOfIt)
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(QDir(program.file("Temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(ReadAll(outside.file("keep/photo.jpg")), "precious");
+}
+
+TEST_F(KvoWindowTest, ACommentOfNineLinesIsCutBackToEight)
+{
+    Key(Qt::Key_X);
+    QString kept;
+    OnDialog<TKvoSaveForm>([&kept](TKvoSaveForm* d) {
+        d->CommentMemo->setPlainText(QString(400, QChar(0x3042)));
+        kept = d->CommentMemo->toPlainText();
+        d->reject();
+    });
+    Key(Qt::Key_F6);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], "コメントの長さが、範囲を超えています。");
+    EXPECT_GT(kept.size(), 40);
+    EXPECT_LT(kept.size(), 400);
+    EXPECT_TRUE(KvoFiles().isEmpty());
+}
+
+TEST_F(KvoWindowTest, TheRenumberDialogMovesAKvoFileToAnotherNumber)
+{
+    photos.write("p1_jpg-002.kvo", TextFile::LinesBytes(KvoLines(KvoState{})));
+    BuildPhotoList(form->State);
+    form->State.CurrentPhoto = 2;
+    ASSERT_EQ(form->State.PhotoList[2].Name, "p1_jpg-002.kvo");
+    form->OpenPhoto(2);
+    ASSERT_EQ(form->State.DisplayedPhoto, "p1_jpg-002.kvo");
+    OnDialog<TKvoRenameForm>([](TKvoRenameForm* d) {
+        EXPECT_EQ(d->BangouLst->currentRow(), 2);
+        EXPECT_EQ(d->BangouLst->item(1)->text(), "  空001");
+        d->RenameBtn->click();  // its own number: refused, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        d->BangouLst->setCurrentRow(1);
+        d->RenameBtn->click();
+    });
+    Key(Qt::Key_F2);
+    EXPECT_EQ(KvoFiles(), QStringList{"p1_jpg-001.kvo"});
+    EXPECT_EQ(form->State.DisplayedPhoto, "p1_jpg-001.kvo");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][1], "このボタンを押すとリネームできます。");
+
+    // "元画像のリネーム" hands over to the photo rename: the photo and its
+    // Kvo files take the new name together.
+    OnDialog<TKvoRenameForm>([this](TKvoRenameForm* d) {
+        OnDialog<TRenameForm>([](TRenameForm* rename) {
+            EXPECT_EQ(rename->OldNameLbl->text(), "p1.jpg");
+            rename->NewNameEdit->setText("trip");
+            rename->KetteiBtn->click();
+        });
+        d->MotoGazouBtn->click();
+    });
+    Key(Qt::Key_F2);
+    EXPECT_EQ(KvoFiles(), QStringList{"trip_jpg-001.kvo"});
+    EXPECT_TRUE(QFileInfo::exists(photos.file("trip.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(photos.file("p1.jpg")));
+}
+
+TEST_F(KvoWindowTest, TheWholeZoomedPhotoIsSavedAtItsZoomedSizeWithoutComment)
+{
+    photos.write("p1_jpg.kvo", TextFile::LinesBytes(KvoLines([] {
+                     KvoState s;
+                     s.Comment = "コメント";
+                     s.ZoomActive = true;
+                     s.ZoomRatio = 1.0;  // 640 pixels shown across the 800-pixel view: 125 %
+                     return s;
+                 }())));
+    BuildPhotoList(form->State);
+    form->State.QualityMode = 1;
+    Key(Qt::Key_X);
+    ASSERT_TRUE(form->State.ZoomActive);
+    dialogs.answers = {1};  // show it in high quality first
+    dialogs.paths = {photos.file("whole.bmp")};
+    OnDialog<TPhotoSaveForm>([](TPhotoSaveForm* d) {
+        d->BmpBtn->setChecked(true);
+        d->ZentaiChk->setChecked(true);
+        d->KetteiBtn->click();
+    });
+    form->MenuItem("HenshuSaveMenu")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);  // only the quality question, no black-bar question
+    EXPECT_EQ(dialogs.shown[0][0], "現在、写真が「高速モード」で表示されています。");
+    EXPECT_EQ(form->State.QualityMode, 1);  // switched back afterwards
+    Dib saved;
+    ASSERT_TRUE(saved.LoadBmp(photos.file("whole.bmp")));
+    EXPECT_EQ(saved.Width(), 800);
+    EXPECT_EQ(saved.Height(), 600);
+    // No comment strip at the bottom left: the photo's own pixels are there.
+    const uint8_t* corner = saved.Row(590) + 3 * 10;
+    EXPECT_FALSE(corner[0] == 0 && corner[1] == 0 && corner[2] == 0);
+}
+
+TEST_F(KvoWindowTest, TheSaveButtonExplainsItselfWithoutAPhoto)
+{
+    Control<QPushButton>(*form, "SaveBtn")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], "このボタンは、現在表示されている写真を");
+    EXPECT_EQ(dialogs.shown[0].size(), 8);
 }
