@@ -172,7 +172,7 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
         KvoState kvo;
         ReadKvoFile(photoPath, kvo);  // an unreadable file shows the photo plainly
         view = companionView(kvo, request);
-        photoPath = ExistingBasePhoto(request.PhotoPath);
+        photoPath = ExistingBasePhoto(file.Path());  // beside the extracted copy too
         if (photoPath.isEmpty()) {
             outcome.Unreadable = true;
             return outcome;

@@ -1,5 +1,6 @@
 // Making the main window: program folders, settings, panels, layout,
 // start-up, input routing and closing.
+#include "app/ArchiveServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
 #include "display/forms/ExifPanel.h"
@@ -40,6 +41,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     State.ProgramsFolder = ProgramFolders::UserPrograms();
     State.AllUsersProgramsFolder = ProgramFolders::AllUsersPrograms();
     CreateProgramFolders();
+    InstallArchiveServices(State);
 
     BuildPanels();
     BuildMenus();
@@ -68,6 +70,7 @@ TMainForm::TMainForm(const QStringList& arguments)
 TMainForm::~TMainForm()
 {
     BusyCursorHook() = nullptr;
+    RemoveArchiveServices();
     qApp->removeEventFilter(this);
 }
 
