@@ -1,7 +1,7 @@
 #include "folders/ArchiveFolders.h"
 #include "folders/ZipArchive.h"
 #include "support/Fixtures.h"
-#include "ZipFixture.h"
+#include "support/ZipFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
