@@ -151,7 +151,7 @@ bool ZipArchive::Open(const QString& path)
     const int64_t declared = declaredEntryCount(path);
     if (declared < 0 || declared > CurrentArchiveLimits().MaxEntries) return false;
     int error = 0;
-    zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!zip_) return false;
     if (readEntries()) return true;
     Close();
