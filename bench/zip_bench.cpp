@@ -1,8 +1,14 @@
 // Listing an archive folder of 1,000 photos against libzip's own listing of
-// the same archive (open, read every name, close). Both read the archive
-// afresh each time, as the viewer does. Prints the ratio; target 2x or less.
+// the same archive (open, read every name, close), and opening a 12 MP
+// member photo (extract below the temporary folder, decode, delete) against
+// libzip extracting it to a file and the JPEG decoder reading that. Each
+// reads the archive afresh, as the viewer does. Prints the ratios; targets
+// 2x and 1.3x or less.
 
+#include "display/Decoders.h"
+#include "display/JpegCodec.h"
 #include "folders/ArchiveFolders.h"
+#include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -17,7 +23,7 @@
 namespace {
 
 constexpr int PhotoCount = 1000;
-constexpr int Rounds = 15;
+constexpr int Rounds = 7;
 
 bool makeArchive(const QString& path)
 {
@@ -43,6 +49,25 @@ size_t libzipListing(const QByteArray& path)
     for (zip_int64_t i = 0; i < count; ++i) bytes += std::strlen(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW));
     zip_discard(archive);
     return bytes;
+}
+
+// The plain way: libzip writes the member to a file, the decoder reads it.
+bool libzipOpenPhoto(const QByteArray& archivePath, const char* member, const QString& scratch, Dib& out)
+{
+    int error = 0;
+    zip_t* archive = zip_open(archivePath.constData(), ZIP_RDONLY, &error);
+    if (!archive) return false;
+    zip_file_t* file = zip_fopen(archive, member, 0);
+    QFile target(scratch);
+    bool ok = file && target.open(QIODevice::WriteOnly);
+    static char buffer[1 << 16];
+    for (zip_int64_t got; ok && (got = zip_fread(file, buffer, sizeof buffer)) > 0;) ok = target.write(buffer, got) == got;
+    if (file) zip_fclose(file);
+    zip_discard(archive);
+    target.close();
+    ok = ok && JpegCodec::Decode(scratch, out);
+    QFile::remove(scratch);
+    return ok;
 }
 
 double fastest(const std::function<void()>& work)
@@ -79,5 +104,28 @@ int main()
     const double theirs = fastest([&] { sink += libzipListing(native); });
     std::printf("listing a ZIP folder of %d photos: ours %.3f ms, libzip %.3f ms, ratio %.2f (target <= 2)\n",
                 PhotoCount, ours, theirs, ours / theirs);
+
+    // A 12 MP photo in a second archive, stored as cameras' JPEGs mostly are.
+    const QString jpeg = dir.filePath("big.jpg");
+    if (!JpegCodec::EncodeToFile(jpeg, SyntheticPhoto(4000, 3000), 90)) return 1;
+    const QString photoZip = dir.filePath("photo.zip");
+    {
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(photoZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        zip_source_t* source = archive ? zip_source_file(archive, QFile::encodeName(jpeg).constData(), 0, -1) : nullptr;
+        if (!source || zip_file_add(archive, "day/IMG_0001.JPG", source, 0) < 0 || zip_close(archive) != 0) return 1;
+    }
+    Dib photo;
+    const QString memberPath = photoZip + QStringLiteral("/day/IMG_0001.JPG");
+    const double oursOpen = fastest([&] {
+        const MemberFile file(context, memberPath);
+        if (!file.Found() || !DecodePhoto(file.Path(), QStringLiteral(".jpg"), photo)) std::abort();
+    });
+    const QByteArray photoNative = QFile::encodeName(photoZip);
+    const double theirsOpen = fastest([&] {
+        if (!libzipOpenPhoto(photoNative, "day/IMG_0001.JPG", dir.filePath("plain.jpg"), photo)) std::abort();
+    });
+    std::printf("opening a 12 MP member photo: ours %.1f ms, libzip + decoder %.1f ms, ratio %.2f (target <= 1.3)\n",
+                oursOpen, theirsOpen, oursOpen / theirsOpen);
     return sink == 0;
 }
