@@ -181,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "big.zip", {"big.jpg", "small.jpg"}, {{"big.zip/small.jpg", Photo1}}, {"big.zip/big.jpg"}, false,
             ArchiveLimits{1 << 20, 100'000, 16}},
+        Row{"MemberExpandingBeyondItsDeclaredSize",
+            [](const QString& p) {
+                // 2 MB of zeros whose headers claim 100 bytes.
+                ASSERT_TRUE(WriteZip(p + "/lie.zip", {{"lie.jpg", QByteArray(2 << 20, '\0')}}));
+                QFile file(p + "/lie.zip");
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                QByteArray bytes = file.readAll();
+                const qsizetype central = bytes.indexOf("PK\1\2");
+                ASSERT_GT(central, 0);
+                const char hundred[4] = {100, 0, 0, 0};
+                bytes.replace(22, 4, hundred, 4);
+                bytes.replace(central + 24, 4, hundred, 4);
+                file.seek(0);
+                file.write(bytes);
+            },
+            "lie.zip", {"lie.jpg"}, {}, {"lie.zip/lie.jpg"}, false, ArchiveLimits{1 << 20, 100'000, 16}},
         Row{"NestingDeeperThanTheLimit",
             [](const QString& p) {
                 const QByteArray bytes = nestedZips(p + "/scratch", 6);
