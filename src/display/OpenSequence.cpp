@@ -5,6 +5,7 @@
 #include "display/Decoders.h"
 #include "display/PhotoInfo.h"
 #include "fileops/MissingBasePhoto.h"
+#include "folders/ArchiveFolders.h"
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
@@ -76,9 +77,18 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     view.ShowLoading(name);
     view.ClearHistogram();
 
+    // A member of an archive is read from a copy, deleted on every way out.
+    // A path that is neither a file nor a member stays as it is: reading it
+    // fails as for any photo that has gone.
+    const MemberFile file(ArchiveContext{s.TempFolder, s.UnzipAvailable}, path);
+    if (file.Found()) path = file.Path();
+    const QString kvoPath = path;
+
     const bool companion = IsKvoName(name);
     if (companion) {
         const QString base = ExistingBasePhoto(path);
+        // The photo of a companion inside an archive cannot be pointed at anew.
+        if (base.isEmpty() && file.Extracted()) return readError(s, index, view, false);
         if (base.isEmpty()) return missingBasePhoto(s, displayedInfo, index, path, view);
         path = base;
     }
@@ -111,7 +121,7 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     s.ImageHeight = swap ? s.SourceImage.Width() : s.SourceImage.Height();
     if (companion) {
         KvoState stored;
-        ReadKvoFile(s.CurrentFolder + '/' + name, stored);
+        ReadKvoFile(kvoPath, stored);
         if (stored.Rotation == 0) stored.Rotation = CameraOrientation::CameraRotation(s);
         ApplyKvoState(s, stored, s.SourceImage.Width(), s.SourceImage.Height());
     }

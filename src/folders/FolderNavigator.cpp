@@ -214,7 +214,7 @@ void FolderNavigator::RebuildFolderTree(const QString& path)
     {
         const TreeWork work(s_.CommandsEnabled, view_, true);
         FolderNode* reached = RebuildTree(model_, s_.PhotoFolderPath[s_.PhotoFolderNo], path,
-                                          {s_.CurrentFolder, s_.UnzipAvailable});
+                                          {s_.CurrentFolder, s_.UnzipAvailable, s_.TempFolder});
         view_.MirrorTree(reached);
     }
     TreeExpandGuard = false;
@@ -224,7 +224,7 @@ void FolderNavigator::ExpandTreeNode(const QString& path, FolderNode* node)
 {
     {
         const TreeWork work(s_.CommandsEnabled, view_, !isFolder(path));
-        ExpandFolderNode(node, path, {s_.CurrentFolder, s_.UnzipAvailable});
+        ExpandFolderNode(node, path, {s_.CurrentFolder, s_.UnzipAvailable, s_.TempFolder});
         view_.MirrorChildren(node);
     }
     TreeExpandGuard = false;

@@ -219,10 +219,8 @@ FolderNode* FillFolderNode(FolderNode* node, const QString& folder, const Folder
             work.push_back({child, JoinFolderPath(m.folder, entry.name)});
         }
     }
-    // CurrentFolder inside an archive of this folder: the archive shows its folders.
-    const QString current = context.CurrentFolder;
-    if (FolderContains(folder, current) && !isDirectory(current) && !ExistingArchiveOf(current).isEmpty())
-        FillArchiveNode(result, current, context);
+    // An archive on the way to CurrentFolder is opened when its node is
+    // expanded (RebuildTree does), so its check speaks once.
     return result;
 }
 

@@ -32,6 +32,7 @@ struct FolderNode {
 struct FolderFillContext {
     QString CurrentFolder;        // the folder being shown: filled down to it
     bool UnzipAvailable = false;  // .zip files appear as folders
+    QString TempFolder;           // where archives inside archives are opened
 };
 
 class FolderTreeModel {
@@ -73,8 +74,9 @@ QString ExistingArchiveOf(const QString& path);
 // or node itself when CurrentFolder does not lie below folder.
 FolderNode* FillFolderNode(FolderNode* node, const QString& folder, const FolderFillContext& context);
 
-// Adds the folders and nested .zip files of an archive folder to node.
-// Archives are not opened yet: the node stays empty.
+// Adds the folders and nested .zip files of an archive folder to node and
+// marks the node an archive (its top) or a folder inside one. An archive
+// that fails the check shows the message and leaves the node empty.
 void FillArchiveNode(FolderNode* node, const QString& archivePath, const FolderFillContext& context);
 
 // Refills node from path (a folder, or a folder inside an archive), sorts

@@ -184,7 +184,7 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
         ReadKvoFile(photoPath, kvo);  // an unreadable file shows the photo plainly
         view = companionView(kvo, request);
         ownRotation = kvo.Rotation != 0;
-        photoPath = ExistingBasePhoto(request.PhotoPath);
+        photoPath = ExistingBasePhoto(file.Path());  // beside the extracted copy too
         if (photoPath.isEmpty()) {
             outcome.Unreadable = true;
             return outcome;

@@ -2,6 +2,7 @@
 // information panel and the picture.
 #include "display/OpenSequence.h"
 
+#include "app/ArchiveServices.h"
 #include "app/ViewerState.h"
 #include "display/JpegCodec.h"
 #include "display/PhotoInfo.h"
@@ -10,6 +11,8 @@
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
 #include "support/Fixtures.h"
+#include "support/ZipFixture.h"
+#include "thumbnails/ThumbnailMaker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -360,3 +363,69 @@ TEST_F(OpenSequenceTest, NoPanelIsReadInPanoramaOrSlideshow)
 }
 
 }  // namespace
+
+// Photos inside a ZIP folder are read from a copy below TempFolder that is
+// gone again once the photo is shown (or found unreadable).
+class OpenArchiveMember : public OpenSequenceTest {
+protected:
+    void SetUp() override
+    {
+        s.TempFolder = temp.path();
+        s.UnzipAvailable = true;
+        InstallArchiveServices(s);
+        TempFolder scratch;
+        KvoState turned;
+        turned.Rotation = 1;
+        WriteKvo("b_jpg.kvo", turned, scratch);
+        ASSERT_TRUE(WriteZip(photos.file("trip.zip"),
+                             {{"day1/a.jpg", ReadAll(WriteJpeg("a.jpg", 64, 48, scratch))},
+                              {"day1/b.jpg", ReadAll(WriteJpeg("b.jpg", 40, 30, scratch))},
+                              {"day1/b_jpg.kvo", ReadAll(scratch.file("b_jpg.kvo"))}}));
+        s.CurrentFolder = photos.file("trip.zip/day1");
+    }
+    void TearDown() override { RemoveArchiveServices(); }
+    bool TempEmpty() const { return QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    TempFolder temp;
+};
+
+TEST_F(OpenArchiveMember, APhotoAndACompanionWithItsPhotoOpenFromTheArchive)
+{
+    EXPECT_EQ(Open("a.jpg"), OpenOutcome::Shown);
+    EXPECT_EQ(s.SourceImage.Width(), 64);
+    EXPECT_EQ(s.DisplayedFolder, photos.file("trip.zip/day1"));
+    EXPECT_TRUE(TempEmpty());
+
+    // The companion hides its photo in the list and brings it along.
+    EXPECT_EQ(Entry("b.jpg"), 0);
+    EXPECT_EQ(Open("b_jpg.kvo"), OpenOutcome::Shown);
+    EXPECT_EQ(s.SourceImage.Width(), 40);
+    EXPECT_EQ(view.renderedRotation, 1);
+    EXPECT_TRUE(TempEmpty());
+
+    // Thumbnails of members, the companion's too, come through the same copies.
+    for (const char* name : {"a.jpg", "b_jpg.kvo"}) {
+        ThumbnailRequest request;
+        request.PhotoPath = s.CurrentFolder + '/' + name;
+        request.ShowBusyCursor = false;
+        Dib thumbnail;
+        EXPECT_TRUE(MakeThumbnailOf(request, thumbnail).Produced) << name;
+        EXPECT_EQ(thumbnail.Width(), 80);
+        EXPECT_TRUE(TempEmpty()) << name;
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(OpenArchiveMember, ADamagedArchiveIsAReadErrorAndLeavesNothing)
+{
+    BuildPhotoList(s);
+    ASSERT_EQ(s.PhotoCount, 2);
+    QFile file(photos.file("trip.zip"));
+    ASSERT_TRUE(file.resize(file.size() - 30));  // the end of its directory is lost
+    s.CurrentPhoto = Entry("a.jpg");
+    EXPECT_EQ(OpenListedPhoto(s, info, s.CurrentPhoto, view), OpenOutcome::ReadError);
+    EXPECT_TRUE(s.PhotoList[size_t(Entry("a.jpg"))].UnreadableMark);
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.shown[0][0].contains(QStringLiteral("ZIP圧縮ファイルではないようです。")));
+    EXPECT_TRUE(TempEmpty());
+}

@@ -107,11 +107,14 @@ TEST_F(TreeOnDisk, ExpandingANodeRefillsItSorted)
     ASSERT_TRUE(QDir().mkpath(at("Beta/B0")));
     ExpandFolderNode(beta, model.NodeFolderPath(beta), {at("Beta/b1"), false});
     EXPECT_EQ(shape(beta), "+Beta(B0 b1(b1a) b2)");
-    // A node of an archive path is emptied (archives are not opened here).
+    // A node of a file that is no archive is emptied, and says why.
+    ScriptedDialogs dialogs;
     FolderNode* zipNode = model.Root()->AddChild("trip.ZIP", true);
     zipNode->AddChild("stale");
-    ExpandFolderNode(zipNode, at("trip.ZIP"), {at("trip.ZIP"), true});
+    ExpandFolderNode(zipNode, at("trip.ZIP"), {at("trip.ZIP"), true, disk.file("Temp")});
     EXPECT_TRUE(zipNode->Children.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0][0].startsWith(QStringLiteral("ファイル「trip.ZIP」は、ZIP圧縮ファイルではないようです。")));
 }
 
 TEST(FolderPaths, RootTextsJoinsAndLeadingParts)

@@ -1,5 +1,6 @@
 // Making the main window: program folders, settings, panels, layout,
 // start-up, input routing and closing.
+#include "app/ArchiveServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
 #include "display/forms/ExifPanel.h"
@@ -41,6 +42,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     State.ProgramsFolder = ProgramFolders::UserPrograms();
     State.AllUsersProgramsFolder = ProgramFolders::AllUsersPrograms();
     CreateProgramFolders();
+    InstallArchiveServices(State);
 
     BuildPanels();
     BuildCommentImages();
@@ -72,6 +74,7 @@ TMainForm::TMainForm(const QStringList& arguments)
 TMainForm::~TMainForm()
 {
     BusyCursorHook() = nullptr;
+    RemoveArchiveServices();
     qApp->removeEventFilter(this);
 }
 
