@@ -59,7 +59,13 @@ TMainForm::TMainForm(const QStringList& arguments)
     qApp->installEventFilter(this);
 }
 
-TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    // The help window is a top-level window of its own (no parent, so it
+    // need not stay above the viewer): nothing else deletes it.
+    delete helpForm_;
+}
 
 void TMainForm::CreateProgramFolders()
 {
