@@ -44,7 +44,12 @@ void JpegErrorManager::EmitMessage(j_common_ptr cinfo, int level)
     if (level >= 0) return;  // trace messages
     cinfo->err->num_warnings++;
     JpegErrorManager* self = ManagerOf(cinfo);
-    if (self->failOnTruncation_ && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+    // A scan that stops at a marker before the picture is complete is a
+    // truncated file as well; left to libjpeg, a few bytes with a large
+    // header become a whole picture of grey.
+    const int code = cinfo->err->msg_code;
+    if (self->failOnTruncation_ && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
+        ErrorExit(cinfo);
     // Other warnings (stray bytes before a marker and the like) are common in
     // camera files that decode well; they are tolerated silently.
 }

@@ -28,8 +28,9 @@ public:
         return true;
     }
 
-    // A truncated file makes libjpeg warn and pad the picture with grey;
-    // when set (the default) that warning is a fatal error instead.
+    // A truncated file (or a scan cut short by a marker) makes libjpeg warn
+    // and pad the picture with grey; when set (the default) that warning is a
+    // fatal error instead.
     void SetFailOnTruncation(bool fail) { failOnTruncation_ = fail; }
 
     QString Message() const { return QString::fromLocal8Bit(message_); }
