@@ -51,7 +51,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 2
 
 fuzz: deps
-	command -v clang++ >/dev/null || ./scripts/install-deps.sh --fuzz
+	./scripts/install-deps.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DKUVOLIA_FUZZ=ON $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all

@@ -119,8 +119,12 @@ Sweep KillEverywhere(const QString& path, const std::function<void()>& prepare,
     const std::optional<QByteArray> oldBytes = contents();
     const std::optional<int> stops = CountStops(write);
     const std::optional<QByteArray> newBytes = contents();
-    if (!stops || !newBytes || newBytes == oldBytes) {
-        sweep.Failures = QStringLiteral("the write did not run to a new file\n");
+    if (!stops) {
+        sweep.Failures = QStringLiteral("the writer could not be traced (ptrace) or failed\n");
+        return sweep;
+    }
+    if (!newBytes || newBytes == oldBytes) {
+        sweep.Failures = QStringLiteral("the write left no new file\n");
         return sweep;
     }
     sweep.Stops = *stops;
