@@ -18,7 +18,8 @@ JpegErrorManager* ManagerOf(j_common_ptr cinfo)
 // output size is known (a cut inside the headers) nothing was decoded.
 int RowsComplete(j_decompress_ptr cinfo)
 {
-    if (cinfo->progressive_mode) return int(cinfo->output_height);
+    // A progressive file cut in its first scan has no whole row yet.
+    if (cinfo->progressive_mode) return cinfo->input_scan_number > 1 ? int(cinfo->output_height) : 0;
     return int(cinfo->output_scanline);
 }
 
@@ -55,8 +56,12 @@ void JpegErrorManager::EmitMessage(j_common_ptr cinfo, int level)
     if (level >= 0) return;  // trace messages
     cinfo->err->num_warnings++;
     JpegErrorManager* self = ManagerOf(cinfo);
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF && self->rowsBeforeEnd_ < 0 && cinfo->is_decompressor) {
+    const int code = cinfo->err->msg_code;
+    if ((code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) && self->rowsBeforeEnd_ < 0 && cinfo->is_decompressor) {
         self->rowsBeforeEnd_ = RowsComplete(reinterpret_cast<j_decompress_ptr>(cinfo));
+        // Not one row: stop at once. Left to libjpeg, a few bytes with a
+        // large header would become a whole picture of grey.
+        if (self->rowsBeforeEnd_ == 0) ErrorExit(cinfo);
         (*cinfo->err->format_message)(cinfo, self->message_);
     }
     // Other warnings (stray bytes before a marker and the like) are common in

@@ -28,8 +28,8 @@ public:
         return true;
     }
 
-    // A file that ends early makes libjpeg warn and pad what is missing
-    // with grey. A file that lacks only its end marker is whole; one cut
+    // A file that ends early (or a scan cut short by a marker) makes libjpeg
+    // warn and pad what is missing with grey. A file that lacks only its end marker is whole; one cut
     // in the middle shows the rows before the cut. Rows complete when the
     // data ran out; -1 while it has not.
     int RowsBeforeEnd() const { return rowsBeforeEnd_; }

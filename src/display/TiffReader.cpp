@@ -89,7 +89,11 @@ TiffReader::Result ReadStrips(const TiffBytes& file, const std::vector<uint32_t>
                               int64_t width, int64_t height, Dib& out)
 {
     using TiffReader::Result;
-    if (width <= 0 || height <= 0 || width * height > Dib::MaxPixels) return Result::Damaged;
+    // Each side is checked on its own first: two 32-bit sides can multiply past
+    // the range of int64_t, and a wrapped product would pass the size check.
+    if (width <= 0 || height <= 0 || width > Dib::MaxPixels || height > Dib::MaxPixels ||
+        width * height > Dib::MaxPixels)
+        return Result::Damaged;
     const int64_t rowsPerStrip = height / int64_t(offsets.size());
     if (rowsPerStrip == 0) return Result::Damaged;  // more strips than rows: no pixel data
     const int64_t stripBytes = rowsPerStrip * width * 3;

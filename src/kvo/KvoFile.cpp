@@ -22,7 +22,13 @@ enum Line { Version, Comment, Rotation, Zoom, Ratio, FocusX, FocusY, Brightness,
 int Round(double value) { return int(value + 0.5); }
 
 // A percentage of 0 would later divide by zero; the smallest shown is 1 %.
-int ShownPercent(double scale) { return std::max(1, Round(100.0 / scale)); }
+// A stored ratio can ask for any scale: a percentage beyond int is capped
+// before it is converted.
+int ShownPercent(double scale)
+{
+    const double percent = 100.0 / scale;
+    return percent + 0.5 >= double(INT32_MAX) ? INT32_MAX : std::max(1, Round(percent));
+}
 
 QString OneLine(QString text)
 {
@@ -127,13 +133,16 @@ KvoZoom KvoZoomFor(double ratio, int imageWidth, int imageHeight, int viewWidth,
     KvoZoom zoom;
     if (!(ratio > 0) || imageWidth <= 0 || imageHeight <= 0 || viewWidth <= 0) return zoom;
     zoom.Scale = imageWidth / (viewWidth * ratio);
+    // A ratio at the edge of the double range gives no usable scale.
+    if (!std::isfinite(zoom.Scale) || zoom.Scale <= 0) return KvoZoom{};
     zoom.Percent = ShownPercent(zoom.Scale);
     if (zoom.Percent > 400 && zoom.Percent < 800) zoom.Percent = 400;
     else if (zoom.Percent > 800 && zoom.Percent < 1600) zoom.Percent = 800;
     else if (zoom.Percent > 1600) zoom.Percent = 1600;
     const double shownPixels = (imageWidth * double(zoom.Percent) / 100.0) *
                                (imageHeight * double(zoom.Percent) / 100.0);
-    if (Round(shownPixels) > pixelLimit || shownPixels + 0.5 > double(INT32_MAX)) {
+    // The range test comes first: the rounding converts to int.
+    if (shownPixels + 0.5 > double(INT32_MAX) || Round(shownPixels) > pixelLimit) {
         zoom.Scale = imageWidth / 80.0;
         zoom.Percent = ShownPercent(zoom.Scale);
     }

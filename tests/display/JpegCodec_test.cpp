@@ -270,6 +270,33 @@ TEST(JpegCodec, RefusesHugeHeadersBeforeAllocating)
     EXPECT_FALSE(JpegCodec::DecodeData(huge, decoded, 4, true, &error));
 }
 
+TEST(JpegCodec, AScanThatEndsBeforeItsFirstRowIsAReadError)
+{
+    // A tiny file whose header promises a large picture and whose scan data
+    // stops at the end marker after a few bytes: libjpeg would fill the whole
+    // picture with grey, taking seconds and hundreds of megabytes for a
+    // 102-byte file (3913 x 18571 grey, default Huffman tables).
+    const QByteArray tiny = QByteArray::fromBase64(
+        "/9gBAAEAAP/bAEMABgQFBgUEBgYFBgcHBggKEAoKCQkKFA4PDBAXFBgYGhcWHhQdJx8aG7UcFhYgLCAjJicpKikZHy0w"
+        "LSglMCgpKP/AAAsISIsPSQEBEQBi/9oACAEBAQADJv/Z");
+    ASSERT_EQ(tiny.size(), 102);
+    // A real photo's header enlarged to 4000 x 4000 over its 64 x 48 scan:
+    // its data runs out inside the first row of blocks.
+    QByteArray enlarged = JpegCodec::Encode(SyntheticPhoto(64, 48), 90);
+    const qsizetype at = SofSizeOffset(enlarged);
+    enlarged[at] = char(0x0F);
+    enlarged[at + 1] = char(0xA0);
+    enlarged[at + 2] = char(0x0F);
+    enlarged[at + 3] = char(0xA0);
+    for (const QByteArray& bytes : {tiny, enlarged}) {
+        Dib decoded;
+        QString error;
+        EXPECT_FALSE(JpegCodec::DecodeData(bytes, decoded, 1, false, &error));
+        EXPECT_TRUE(decoded.IsEmpty());
+        EXPECT_FALSE(JpegCodec::DecodeData(bytes, decoded, 4, true, &error));
+    }
+}
+
 TEST(JpegCodec, ReusedBitmapOfTheSameSizeHoldsOnlyTheNewPhoto)
 {
     const QByteArray first = JpegCodec::Encode(SyntheticPhoto(96, 64, 1), 90);

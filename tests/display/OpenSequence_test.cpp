@@ -164,7 +164,7 @@ TEST_F(OpenSequenceTest, TheThumbnailsRotationTurnsThePhoto)
 TEST_F(OpenSequenceTest, ACorruptPhotoIsMarkedAndNotRendered)
 {
     WriteJpeg("a.jpg", 40, 30);
-    photos.write("bad.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a picture", 29));
+    photos.write("bad.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a picture"));
     s.PhotoBrightness = 25;
     EXPECT_EQ(Open("bad.jpg"), OpenOutcome::ReadError);
 

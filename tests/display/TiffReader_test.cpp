@@ -208,3 +208,31 @@ TEST(TiffReader, RandomlyDamagedHeadersNeverCrash)
         EXPECT_EQ(result == TiffReader::Result::Decoded, !out.IsEmpty());
     }
 }
+
+TEST(TiffReader, SidesWhoseProductPassesTheRangeOfInt64AreDamaged)
+{
+    // The smallest file that reaches the size check: three LONG entries,
+    // 0xFFFFFFFF wide and high, one strip at offset 0. The product of the
+    // sides does not fit a signed 64-bit number; wrapped, it was negative and
+    // passed the check. (The sanitizer build catches the overflow itself.)
+    QByteArray bytes("II*\0\0\0\0\0", 8);
+    auto put16 = [&bytes](uint16_t v) { bytes += char(v); bytes += char(v >> 8); };
+    auto put32 = [&](uint32_t v) { put16(uint16_t(v)); put16(uint16_t(v >> 16)); };
+    put16(3);
+    for (uint16_t tag : {256, 257}) {
+        put16(tag); put16(4); put32(1); put32(0xFFFFFFFF);
+    }
+    put16(273); put16(4); put32(1); put32(0);
+    ASSERT_EQ(bytes.size(), 46);
+
+    struct Case { uint32_t width, height; };
+    const Case cases[] = {{0xFFFFFFFF, 0xFFFFFFFF}, {0xFFFFFFFF, 3}, {1, 0xFFFFFFFF},
+                          {0x80000000, 0x80000000}};
+    for (const Case& c : cases) {
+        PutU32Le(bytes, 10 + 8, c.width);
+        PutU32Le(bytes, 10 + 12 + 8, c.height);
+        Dib dib(2, 2);
+        EXPECT_EQ(TiffReader::ReadData(bytes, dib), TiffReader::Result::Damaged) << c.width << "x" << c.height;
+        EXPECT_TRUE(dib.IsEmpty());
+    }
+}

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace {
 
 KvoState SampleState()
@@ -265,4 +267,24 @@ TEST(KvoFile, FailedWriteShowsTheMessageAndKeepsTheEdits)
     EXPECT_FALSE(v.IgnoreNextFolderChange);
     EXPECT_EQ(v.DisplayedPhoto, "photo.JPG");
     EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST(KvoFile, RatiosFarOutsideTheZoomStepsGiveAUsableZoom)
+{
+    // 1600 % of a 4000 x 3000 photo is 3.07 billion pixels, beyond int: it
+    // falls back to the 80-pixel-wide zoom. The extreme ratios once made
+    // percentages and pixel counts that do not fit an int.
+    struct Case { double ratio; double scale; int percent; };
+    const Case cases[] = {
+        {100.0, 50.0, 2},                                    // 1600 %, too many pixels
+        {1e300, 50.0, 2},                                    // percent beyond int
+        {std::numeric_limits<double>::max(), 1.0, 100},      // view width x ratio is infinite
+        {std::numeric_limits<double>::denorm_min(), 1.0, 100},  // the scale is infinite
+        {1e-6, 5e6, 1},                                      // a tiny zoom stays 1 %
+    };
+    for (const Case& c : cases) {
+        const KvoZoom zoom = KvoZoomFor(c.ratio, 4000, 3000, 800, 60'000'000);
+        EXPECT_DOUBLE_EQ(zoom.Scale, c.scale) << c.ratio;
+        EXPECT_EQ(zoom.Percent, c.percent) << c.ratio;
+    }
 }

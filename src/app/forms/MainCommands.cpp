@@ -118,16 +118,20 @@ void TMainForm::RegisterCommands()
 
     On(NextPhoto, [this](const Invocation& how) { OnPhotoStep(true, how); });
     On(PreviousPhoto, [this](const Invocation& how) { OnPhotoStep(false, how); });
-    auto strip = [this](void (TThumbPanel::*scroll)(int), int step) {
-        return [this, scroll, step](const Invocation&) {
+    // A direction flag, not a member-function pointer: GCC 12 with the address
+    // sanitizer reported a stack read outside any object when the captured
+    // pointer was called (and warned that it may be uninitialised).
+    auto strip = [this](bool forward, int step) {
+        return [this, forward, step](const Invocation&) {
             ThumbPnl->ClearHighlight();
-            (ThumbPnl->*scroll)(step);
+            if (forward) ThumbPnl->ScrollForward(step);
+            else ThumbPnl->ScrollBack(step);
         };
     };
-    On(ScrollStripBack1, strip(&TThumbPanel::ScrollBack, 1));
-    On(ScrollStripForward1, strip(&TThumbPanel::ScrollForward, 1));
-    On(ScrollStripBack8, strip(&TThumbPanel::ScrollBack, 8));
-    On(ScrollStripForward8, strip(&TThumbPanel::ScrollForward, 8));
+    On(ScrollStripBack1, strip(false, 1));
+    On(ScrollStripForward1, strip(true, 1));
+    On(ScrollStripBack8, strip(false, 8));
+    On(ScrollStripForward8, strip(true, 8));
     On(WideThumbnails, [this](const Invocation&) { OpenWideThumbs(); });
     On(StripToFirst, [this](const Invocation&) { ThumbPnl->ToFirst(); });
     On(StripToLast, [this](const Invocation&) { ThumbPnl->ToLast(); });

@@ -76,6 +76,9 @@ TMainForm::~TMainForm()
     BusyCursorHook() = nullptr;
     RemoveArchiveServices();
     qApp->removeEventFilter(this);
+    // The help window is a top-level window of its own (no parent, so it
+    // need not stay above the viewer): nothing else deletes it.
+    delete helpForm_;
 }
 
 void TMainForm::CreateProgramFolders()
