@@ -31,9 +31,13 @@ inline bool WriteZip(const QString& path, const std::vector<ZipMember>& members)
             continue;
         }
         // libzip keeps the buffer until the archive is closed: a copy it frees.
-        void* copy = ::malloc(size_t(std::max<qsizetype>(member.Data.size(), 1)));
-        ::memcpy(copy, member.Data.constData(), size_t(member.Data.size()));
-        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(member.Data.size()), 1);
+        // An empty member gets no buffer (libzip would not free one of length 0).
+        void* copy = nullptr;
+        if (!member.Data.isEmpty()) {
+            copy = ::malloc(size_t(member.Data.size()));
+            ::memcpy(copy, member.Data.constData(), size_t(member.Data.size()));
+        }
+        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(member.Data.size()), copy ? 1 : 0);
         const zip_int64_t index = source ? zip_file_add(archive, member.Name.constData(), source, ZIP_FL_ENC_GUESS) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
