@@ -23,7 +23,6 @@
 
 class QMenu;
 class QPushButton;
-class DibView;
 class THelpForm;
 class TThumbPanel;
 class TWideThumbForm;
@@ -66,15 +65,10 @@ public:
     // The unsaved-edits prompt before the displayed photo is left: the index
     // to go on with, or -1 when a save failed and the caller must stop.
     int AskSaveEdits(int index);
-    // The renumber dialog of a displayed Kvo file; its result.
-    // Giving the base photo of the displayed Kvo file a new name (the
-    // renumber dialog's hand-over).
     // The date the program started on: the thumbnail cache is pruned at the
     // first close of a month it names.
     QDate StartupDate = QDate::currentDate();
     THelpForm* HelpForm() const { return helpForm_; }
-    // The comment image of pane n while it is shown, with its place in the view.
-    const Dib* ShownCommentImage(int n, QRect& bounds) const;
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -142,9 +136,7 @@ private:
     void ExportPicture(bool panorama);
 
     // MainComments.cpp: the comment drawn over the view.
-    void BuildCommentImages();
     void RedrawAllComments();
-    void HideComments();
     void DrawComment(int pane);
     void SetCommentDisplay(bool on);
     void SetCommentPosition(int position);
@@ -195,7 +187,6 @@ private:
     THistgramPanel* HistgramPnl = nullptr;
     TGashitsuPanel* GashitsuPnl = nullptr;
     QMenu* ViewImgPop = nullptr;
-    std::array<DibView*, 5> commentImages_{};  // panes 1..4, over the view
     QString lastSaveFolder_;                   // where the last export went
 
     QHash<QString, QAction*> menuItems_;

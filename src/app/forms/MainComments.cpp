@@ -4,7 +4,6 @@
 #include "display/forms/CommentOverlay.h"
 #include "display/forms/PhotoView.h"
 #include "platform/DialogService.h"
-#include "platform/forms/DibView.h"
 
 namespace {
 
@@ -38,29 +37,13 @@ int PaneCountOf(int panoramaMode) { return panoramaMode == 0 ? 1 : panoramaMode 
 
 }  // namespace
 
-void TMainForm::BuildCommentImages()
-{
-    for (int n = 1; n <= 4; ++n) {
-        auto* image = new DibView(ViewImg);
-        image->setObjectName(QStringLiteral("CommentImg%1").arg(n));
-        image->setAttribute(Qt::WA_OpaquePaintEvent);
-        image->hide();
-        commentImages_[n] = image;
-    }
-}
-
-void TMainForm::HideComments()
-{
-    for (int n = 1; n <= 4; ++n) commentImages_[n]->hide();
-}
-
 void TMainForm::DrawComment(int n)
 {
     if (State.AdjustPreviewActive || !State.CommentDisplay) return;
     const bool panorama = State.PanoramaMode != 0;
     auto hide = [&] {
-        if (panorama) commentImages_[n]->hide();
-        else HideComments();
+        if (panorama) ViewImg->HideComment(n);
+        else ViewImg->HideComments();
     };
     const int position = State.PhotoFixedComment != 0 ? State.PhotoFixedComment : State.CommentPosition;
     if (State.PhotoComment.isEmpty() || position == -1) return hide();
@@ -73,14 +56,8 @@ void TMainForm::DrawComment(int n)
     if (State.PanoramaMode == 2) pane.OffsetX = pane.OffsetX == 0 ? pane.Width : 0;  // reversed pair
     pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;
 
-    DibView* image = commentImages_[n];
-    image->hide();
     CommentImage drawn = DrawCommentImage(State.PhotoComment, pane);
-    image->Picture() = std::move(drawn.Picture);
-    image->setGeometry(drawn.Bounds);
-    image->setToolTip(position <= 2 ? State.PhotoComment : QString());
-    image->show();
-    image->repaint();
+    ViewImg->ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
 }
 
 void TMainForm::RedrawAllComments()
@@ -106,7 +83,7 @@ void TMainForm::SetCommentDisplay(bool on)
     SyncMenuChecks();
     SaveSettings();
     if (!on) {
-        HideComments();
+        ViewImg->HideComments();
         repaint();
         return;
     }
@@ -135,11 +112,4 @@ void TMainForm::StepCommentPosition()
     }
     SetCommentPosition(NextCommentPosition(State.CommentPosition));
     if (State.PhotoFixedComment != 0) ShowMessageLines(FixedPositionLines());
-}
-
-const Dib* TMainForm::ShownCommentImage(int n, QRect& bounds) const
-{
-    if (n < 1 || n > 4 || !commentImages_[n]->isVisible()) return nullptr;
-    bounds = commentImages_[n]->geometry();
-    return &commentImages_[n]->Picture();
 }

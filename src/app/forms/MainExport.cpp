@@ -126,7 +126,7 @@ void TMainForm::ExportPicture(bool panorama)
         for (int n = 1; withComment && n <= 4; ++n) {
             QRect at;
             // Each image at its own place in the view, not moved with the cut bars.
-            if (const Dib* comment = ShownCommentImage(n, at))
+            if (const Dib* comment = ViewImg->ShownComment(n, at))
                 picture.CopyRect(*comment, 0, 0, at.width(), at.height(), at.left(), at.top());
         }
     }

@@ -45,7 +45,6 @@ TMainForm::TMainForm(const QStringList& arguments)
     InstallArchiveServices(State);
 
     BuildPanels();
-    BuildCommentImages();
     BuildMenus();
     helpForm_ = new THelpForm(this);
     LoadOrCreateSettings();

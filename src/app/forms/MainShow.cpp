@@ -24,7 +24,7 @@ void TMainForm::OpenPhoto(int index)
     index = AskSaveEdits(index);
     if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
-    HideComments();
+    ViewImg->HideComments();
     if (OpenListedPhoto(State, DisplayedInfo, index, *this) == OpenOutcome::Shown) RedrawAllComments();
 }
 

@@ -15,6 +15,13 @@ TPhotoView::TPhotoView(ViewerState& state, DisplayState& display, QWidget* paren
     Picture().Fill(128, 128, 128);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMouseTracking(true);
+    for (int n = 1; n <= 4; ++n) {
+        auto* image = new DibView(this);
+        image->setObjectName(QStringLiteral("CommentImg%1").arg(n));
+        image->setAttribute(Qt::WA_OpaquePaintEvent);
+        image->hide();
+        commentImages_[size_t(n)] = image;
+    }
     connect(this, &DibView::mousePressed, this, &TPhotoView::Pressed);
     connect(this, &DibView::mouseMoved, this, &TPhotoView::Moved);
     connect(this, &DibView::mouseReleased, this, [this](QMouseEvent* event) {
@@ -101,4 +108,29 @@ void TPhotoView::DoubleClicked(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return;
     zoom_.ZoomDragging = false;
     emit doubleClicked(event->position().toPoint());
+}
+
+void TPhotoView::ShowComment(int pane, Dib picture, const QRect& bounds, const QString& hint)
+{
+    DibView* image = commentImages_[size_t(pane)];
+    image->hide();
+    image->Picture() = std::move(picture);
+    image->setGeometry(bounds);
+    image->setToolTip(hint);
+    image->show();
+    image->repaint();
+}
+
+void TPhotoView::HideComment(int pane) { commentImages_[size_t(pane)]->hide(); }
+
+void TPhotoView::HideComments()
+{
+    for (int n = 1; n <= 4; ++n) HideComment(n);
+}
+
+const Dib* TPhotoView::ShownComment(int pane, QRect& bounds) const
+{
+    if (pane < 1 || pane > 4 || !commentImages_[size_t(pane)]->isVisible()) return nullptr;
+    bounds = commentImages_[size_t(pane)]->geometry();
+    return &commentImages_[size_t(pane)]->Picture();
 }

@@ -7,6 +7,8 @@
 #include "display/ZoomState.h"
 #include "platform/forms/DibView.h"
 
+#include <array>
+
 class TPhotoView : public DibView {
     Q_OBJECT
 public:
@@ -17,6 +19,14 @@ public:
     void FillBlack();
     // The cursor of the current mode: a hand over panes, four-way arrows in zoom.
     void ResetCursor();
+
+    // The comment images of panes 1..4 lying over the picture; they never
+    // repaint the photo under them.
+    void ShowComment(int pane, Dib picture, const QRect& bounds, const QString& hint);
+    void HideComment(int pane);
+    void HideComments();
+    // The comment image of a pane while it is shown, and where.
+    const Dib* ShownComment(int pane, QRect& bounds) const;
 
 signals:
     void doubleClicked(QPoint at);
@@ -35,6 +45,7 @@ private:
     ViewerState& s_;
     DisplayState& display_;
     ZoomView zoom_;  // zoomed size, visible window, drag
+    std::array<DibView*, 5> commentImages_{};  // panes 1..4
     QPoint pressPos_;
     bool pressed_ = false;       // left button down on a fitted photo
     bool photoDragging_ = false; // moved on: a drag of the photo
