@@ -6,10 +6,12 @@
 #include "platform/Dib.h"
 #include "platform/TextFile.h"
 #include "support/PhotoFixtures.h"
+#include "support/ZipFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -142,6 +144,29 @@ QByteArray Text(const QStringList& lines)
     return TextFile::EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+
+// Archives as cameras, Windows and strangers make them: nested folders,
+// CP932 names without the UTF-8 flag, a name that climbs, a link.
+void PutZips()
+{
+    QTemporaryDir scratch;
+    const QByteArray jpeg = JpegCodec::Encode(SyntheticPhoto(16, 12, 2), 60);
+    const std::vector<std::pair<const char*, std::vector<ZipMember>>> zips = {
+        {"photos.zip", {{"DCIM/", {}}, {"DCIM/IMG_0001.JPG", jpeg}, {"DCIM/IMG_0001.kvo", "1\r\n"}}},
+        {"cp932.zip", {{QByteArray("\x97\xb7\x8d\x73/\x8e\xca\x90\x5e.jpg"), jpeg}}},
+        {"climbing.zip", {{"../evil.jpg", jpeg}, {"a\\..\\..\\b.jpg", jpeg}, {"/abs.jpg", jpeg}}},
+        {"link.zip", {{"link.jpg", "/etc/passwd", true}, {"ok.jpg", jpeg}}},
+    };
+    for (const auto& [name, members] : zips) {
+        const QString path = scratch.filePath(QLatin1String(name));
+        if (!WriteZip(path, members)) {
+            std::fprintf(stderr, "cannot make %s\n", name);
+            std::exit(1);
+        }
+        Put("zip_fuzz", name, ReadAll(path));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -181,6 +206,8 @@ int main(int argc, char** argv)
     zoomed.FixedComment = 3;
     Put("kvo_fuzz", "zoomed.kvo", Text(KvoLines(zoomed)));
     Put("kvo_fuzz", "plain.kvo", Text(KvoLines(KvoState())));
+
+    PutZips();
 
     Settings settings;
     Put("settings_fuzz", "first_run.dat", Text(SettingsFile::ToLines(settings)));
