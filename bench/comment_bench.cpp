@@ -32,7 +32,13 @@ int main(int argc, char** argv)
     // A column taller than the comment, so every character is drawn.
     pane.Height = 127 * CommentPixelSize(800) + 8;
 
-    DrawCommentImage(comment, pane);
+    // A sum over the picture, to see that a faster drawing draws the same.
+    const CommentImage drawn = DrawCommentImage(comment, pane);
+    uint64_t sum = 0;
+    for (int y = 0; y < drawn.Picture.Height(); ++y)
+        for (int x = 0; x < drawn.Picture.Width() * 3; ++x) sum = sum * 31 + drawn.Picture.Row(y)[x];
+    std::printf("comment picture %d x %d, checksum %016llx\n", drawn.Picture.Width(), drawn.Picture.Height(),
+                (unsigned long long)sum);
     RenderView(state, display, view);
     std::vector<double> a, b;
     for (int i = 0; i < rounds; ++i) {

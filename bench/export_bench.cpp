@@ -95,9 +95,10 @@ int main(int argc, char** argv)
             std::exit(1);
     };
     auto exportWhole = [&] {
-        if (!BuildWholeZoomedPhoto(state, whole)) std::exit(1);
+        if (!BuildWholeZoomedCanvas(state, whole)) std::exit(1);
         const QByteArray header = ExportImage::ExifHeaderFromFile(photo, info.Export, whole.Width(), whole.Height());
-        if (!ExportImage::WriteWhole(dir.filePath("whole_s.jpg"), ExportImage::JpegFileBytes(whole, quality, header)))
+        const QByteArray bytes = ExportImage::SharpenedJpegFileBytes(whole, WholeZoomedSharpness(state), quality, header);
+        if (!ExportImage::WriteWhole(dir.filePath("whole_s.jpg"), bytes))
             std::exit(1);
     };
     auto viewBytes = [&] {
@@ -105,9 +106,10 @@ int main(int argc, char** argv)
         if (ExportImage::JpegFileBytes(view, quality, header).isEmpty()) std::exit(1);
     };
     auto wholeBytes = [&] {
-        if (!BuildWholeZoomedPhoto(state, whole)) std::exit(1);
+        if (!BuildWholeZoomedCanvas(state, whole)) std::exit(1);
         const QByteArray header = ExportImage::ExifHeaderFromFile(photo, info.Export, whole.Width(), whole.Height());
-        if (ExportImage::JpegFileBytes(whole, quality, header).isEmpty()) std::exit(1);
+        if (ExportImage::SharpenedJpegFileBytes(whole, WholeZoomedSharpness(state), quality, header).isEmpty())
+            std::exit(1);
     };
     exportView();
     exportWhole();

@@ -123,24 +123,21 @@ void largestRises(const uint8_t* up, const uint8_t* row, const uint8_t* down, in
     for (; i < bytes; ++i) one(i);
 }
 
-// Darkens one pixel by d, lifting all channels together if one went negative.
-inline void darken(uint8_t* bgr, int d)
+// Darkens one pixel by d, lifting all channels together if one went
+// negative: the same as taking min(d, darkest channel) from each, which has
+// no branch.
+inline void darken(uint8_t* bgr, uint8_t d)
 {
-    int b = bgr[0] - d, g = bgr[1] - d, r = bgr[2] - d;
-    const int lowest = std::min({b, g, r});
-    if (lowest < 0) {
-        b -= lowest;
-        g -= lowest;
-        r -= lowest;
-    }
-    bgr[0] = uint8_t(b);
-    bgr[1] = uint8_t(g);
-    bgr[2] = uint8_t(r);
+    const uint8_t k = std::min({d, bgr[0], bgr[1], bgr[2]});
+    bgr[0] = uint8_t(bgr[0] - k);
+    bgr[1] = uint8_t(bgr[1] - k);
+    bgr[2] = uint8_t(bgr[2] - k);
 }
 
 }  // namespace
 
-void ApplySharpness(Dib& target, int left, int top, int width, int height, int level)
+void ApplySharpness(Dib& target, int left, int top, int width, int height, int level,
+                    const std::function<void(int y)>& rowDone)
 {
     if (level < 1) return;
     // Only the area inside the target can be sharpened.
@@ -150,8 +147,10 @@ void ApplySharpness(Dib& target, int left, int top, int width, int height, int l
     if (x0 >= x1 || y0 >= y1) return;
     const int pixels = x1 - x0, bytes = pixels * 3;
 
+    // A pixel with no brighter neighbour (D = 0) is left as it is.
     std::array<uint8_t, 256> darkening;
-    for (int D = 0; D < 256; ++D) darkening[D] = uint8_t(std::min(SharpnessDarkening(level, D), 255));
+    darkening[0] = 0;
+    for (int D = 1; D < 256; ++D) darkening[D] = uint8_t(std::min(SharpnessDarkening(level, D), 255));
 
     // Neighbours are read from the picture before sharpening: keep the
     // original of the row above and of the current row.
@@ -164,9 +163,9 @@ void ApplySharpness(Dib& target, int left, int top, int width, int height, int l
                      bytes, rise.data());
         for (int x = 0; x < pixels; ++x) {
             const uint8_t* r = rise.data() + x * 3;
-            const int D = std::max({r[0], r[1], r[2]});
-            if (D > 0) darken(row + x * 3, darkening[D]);
+            darken(row + x * 3, darkening[std::max({r[0], r[1], r[2]})]);
         }
+        if (rowDone) rowDone(y);
         std::swap(above, current);
     }
 }

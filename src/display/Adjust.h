@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cstdint>
 
 struct ViewerState;
@@ -48,8 +49,11 @@ int EffectiveSharpness(const ViewerState& state);
 bool AdjustmentsOn(const ViewerState& state);
 
 // Darkens the darker side of every edge of the width x height area at (left,
-// top) of `target`, in place. Levels below 1 do nothing.
-void ApplySharpness(Dib& target, int left, int top, int width, int height, int level);
+// top) of `target`, in place. Levels below 1 do nothing. Rows are finished
+// from the top down; rowDone(y), when given, is told as each row y is final
+// (another thread may then read it while the rest are sharpened).
+void ApplySharpness(Dib& target, int left, int top, int width, int height, int level,
+                    const std::function<void(int y)>& rowDone = {});
 
 // Darkening d for an edge of contrast D at the given level.
 int SharpnessDarkening(int level, int edgeContrast);

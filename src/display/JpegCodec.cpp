@@ -171,7 +171,8 @@ struct ByteArrayDestination {
     }
 };
 
-void EncodeBody(j_compress_ptr cinfo, const Dib& image, int quality, const QByteArray& exif)
+void EncodeBody(j_compress_ptr cinfo, const Dib& image, int quality, const QByteArray& exif,
+                const JpegCodec::RowGate& beforeRow)
 {
     cinfo->image_width = JDIMENSION(image.Width());
     cinfo->image_height = JDIMENSION(image.Height());
@@ -186,6 +187,7 @@ void EncodeBody(j_compress_ptr cinfo, const Dib& image, int quality, const QByte
         jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
                           unsigned(exif.size()));
     while (cinfo->next_scanline < cinfo->image_height) {
+        if (beforeRow) beforeRow(int(cinfo->next_scanline));
         JSAMPROW row = const_cast<uint8_t*>(image.Row(int(cinfo->next_scanline)));
         jpeg_write_scanlines(cinfo, &row, 1);
     }
@@ -227,7 +229,7 @@ bool ReadSize(const QString& path, int& width, int& height)
     return true;
 }
 
-QByteArray Encode(const Dib& image, int quality, const QByteArray& exifApp1Payload)
+QByteArray Encode(const Dib& image, int quality, const QByteArray& exifApp1Payload, const RowGate& beforeRow)
 {
     if (image.IsEmpty() || exifApp1Payload.size() > MaxApp1Payload) return {};
     QByteArray output;
@@ -240,7 +242,7 @@ QByteArray Encode(const Dib& image, int quality, const QByteArray& exifApp1Paylo
     destination->base.term_destination = &ByteArrayDestination::Term;
     const bool ok = c.errors.Run([&] {
         c.cinfo.dest = &destination->base;
-        EncodeBody(&c.cinfo, image, quality, exifApp1Payload);
+        EncodeBody(&c.cinfo, image, quality, exifApp1Payload, beforeRow);
     });
     c.cinfo.dest = nullptr;  // ours, not libjpeg's to release
     if (!ok) return {};

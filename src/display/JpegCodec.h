@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace JpegCodec {
 
@@ -27,7 +28,11 @@ bool ReadSize(const QString& path, int& width, int& height);
 // exifApp1Payload (starting "Exif\0\0", at most 65533 bytes) is written as
 // the APP1 segment right after SOI, in place of the JFIF header, as cameras
 // do. Returns an empty array on failure (empty picture, payload too large).
-QByteArray Encode(const Dib& image, int quality, const QByteArray& exifApp1Payload = {});
+// beforeRow(y), when given, is called before row y is read: a picture still
+// being finished on another thread can be encoded as its rows become final.
+using RowGate = std::function<void(int y)>;
+QByteArray Encode(const Dib& image, int quality, const QByteArray& exifApp1Payload = {},
+                  const RowGate& beforeRow = {});
 // Encode, written atomically (the old file stays whole if writing fails).
 bool EncodeToFile(const QString& path, const Dib& image, int quality,
                   const QByteArray& exifApp1Payload = {});

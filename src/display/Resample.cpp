@@ -1,5 +1,7 @@
 #include "display/Resample.h"
 
+#include "platform/Bands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -47,6 +49,8 @@ public:
             }
         }
     }
+
+    bool Adjusts() const { return adjust_ != nullptr; }
 
     void Make(uint32_t blue, uint32_t green, uint32_t red, uint8_t* out) const
     {
@@ -142,6 +146,15 @@ void gatherLineAnyBox(const T* line, const AxisSamples& columns, const int* offs
     }
 }
 
+// Whether every column reads exactly the source pixel after the one before.
+bool copiesInOrder(const AxisSamples& columns, const std::vector<int>& offsets)
+{
+    if (columns.Box != 1) return false;
+    for (int c = 0; c < columns.Count; ++c)
+        if (!columns.Inside[c] || offsets[size_t(c)] != 3 * c) return false;
+    return true;
+}
+
 // Averages every (row box, column box) pair of the source and writes the
 // result through `outOf(r, c)`: rows and columns are in source orientation.
 template <typename Acc, typename OutPos>
@@ -162,19 +175,30 @@ void renderGrid(const Dib& source, const AxisSamples& rows, const AxisSamples& c
     std::vector<int> offsets(columns.Index.size());
     for (size_t i = 0; i < offsets.size(); ++i) offsets[i] = (columns.Index[i] - lowest) * 3;
 
-    std::vector<Acc> acc(rows.Box > 1 ? bytes : 0);
-    for (int r = 0; r < rows.Count; ++r) {
-        if (!rows.Inside[r]) continue;
-        const int* rowIndex = &rows.Index[size_t(r) * rows.Box];
-        uint8_t* out = outOf(r);
-        if (rows.Box == 1) {
-            gatherLineAnyBox(source.Row(rowIndex[0]) + byteStart, columns, offsets.data(), maker,
-                             out, outStep);
-        } else {
-            sumRows(source, rowIndex, rows.Box, byteStart, bytes, acc.data());
-            gatherLineAnyBox(acc.data(), columns, offsets.data(), maker, out, outStep);
+    // One source pixel per output pixel, in order and unchanged (a whole
+    // photo at 100 %): each line is a plain copy.
+    const bool plainCopy = rows.Box == 1 && outStep == 3 && !maker.Adjusts() &&
+                           copiesInOrder(columns, offsets);
+    // Every output line (a view row, or a view column when turned) is made
+    // from its own source rows alone, so bands of lines can be made at once.
+    const int64_t work = int64_t(rows.Count) * rows.Box * columns.Count * columns.Box;
+    RunInBands(rows.Count, work, [&](int first, int end) {
+        std::vector<Acc> acc(rows.Box > 1 ? bytes : 0);
+        for (int r = first; r < end; ++r) {
+            if (!rows.Inside[r]) continue;
+            const int* rowIndex = &rows.Index[size_t(r) * rows.Box];
+            uint8_t* out = outOf(r);
+            if (plainCopy) {
+                std::memcpy(out, source.Row(rowIndex[0]) + byteStart, size_t(columns.Count) * 3);
+            } else if (rows.Box == 1) {
+                gatherLineAnyBox(source.Row(rowIndex[0]) + byteStart, columns, offsets.data(), maker,
+                                 out, outStep);
+            } else {
+                sumRows(source, rowIndex, rows.Box, byteStart, bytes, acc.data());
+                gatherLineAnyBox(acc.data(), columns, offsets.data(), maker, out, outStep);
+            }
         }
-    }
+    });
 }
 
 }  // namespace

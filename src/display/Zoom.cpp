@@ -209,6 +209,18 @@ bool EndZoomDrag(ViewerState& state, DisplayState& display, ZoomView& zoom, Dib&
 
 bool BuildWholeZoomedPhoto(const ViewerState& state, Dib& out)
 {
+    if (!BuildWholeZoomedCanvas(state, out)) return false;
+    ApplySharpness(out, 0, 0, out.Width(), out.Height(), WholeZoomedSharpness(state));
+    return true;
+}
+
+int WholeZoomedSharpness(const ViewerState& state)
+{
+    return state.QualityMode == 1 ? 0 : EffectiveSharpness(state);
+}
+
+bool BuildWholeZoomedCanvas(const ViewerState& state, Dib& out)
+{
     if (state.SourceImage.IsEmpty() || !(state.ZoomScale > 0)) return false;
     const bool turned = state.PhotoRotation == 1 || state.PhotoRotation == 255;
     const int imageWidth = turned ? state.SourceImage.Height() : state.SourceImage.Width();
@@ -223,7 +235,5 @@ bool BuildWholeZoomedPhoto(const ViewerState& state, Dib& out)
     spec.Adjust = table.get();
     Dib work;
     BuildZoomCanvas(state.SourceImage, state.PhotoRotation, spec, out, work);
-    if (out.Width() != spec.ZoomWidth || out.Height() != spec.ZoomHeight) return false;
-    if (state.QualityMode != 1) ApplySharpness(out, 0, 0, out.Width(), out.Height(), EffectiveSharpness(state));
-    return true;
+    return out.Width() == spec.ZoomWidth && out.Height() == spec.ZoomHeight;
 }

@@ -13,6 +13,10 @@ class Dib;
 // The whole photo at the zoom scale with the displayed colours and sharpness
 // (the export of a whole zoomed photo). False when it is too large to hold.
 bool BuildWholeZoomedPhoto(const ViewerState& state, Dib& out);
+// The same in two steps: the picture with its colours, then the sharpness
+// level to apply to it (0 none), so a caller can sharpen while it encodes.
+bool BuildWholeZoomedCanvas(const ViewerState& state, Dib& out);
+int WholeZoomedSharpness(const ViewerState& state);
 
 struct ZoomRenderResult {
     RenderResult Labels;          // labels, caption, histogram, repaint

@@ -1,11 +1,15 @@
 #include "kvo/ExportImage.h"
 
+#include "display/Adjust.h"
 #include "display/JpegCodec.h"
 #include "kvo/KvoNames.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
+#include <thread>
 
 namespace ExportImage {
 
@@ -107,11 +111,47 @@ QByteArray ExifHeaderFromFile(const QString& photoPath, const ExifExportPosition
     return ExifHeader(start, p, width, height);
 }
 
+namespace {
+
+QByteArray WithHeader(const QByteArray& header, const QByteArray& encoded)
+{
+    if (encoded.size() < 4) return {};
+    QByteArray file;
+    file.reserve(header.size() + encoded.size() - 2);
+    file.append(header).append(QByteArrayView(encoded).sliced(2));
+    return file;
+}
+
+}  // namespace
+
 QByteArray JpegFileBytes(const Dib& picture, int quality, const QByteArray& header)
 {
-    const QByteArray encoded = JpegCodec::Encode(picture, quality);
-    if (encoded.size() < 4) return {};
-    return header + encoded.mid(2);
+    return WithHeader(header, JpegCodec::Encode(picture, quality));
+}
+
+QByteArray SharpenedJpegFileBytes(Dib& picture, int level, int quality, const QByteArray& header)
+{
+    if (level < 1 || picture.Height() < 2) {
+        ApplySharpness(picture, 0, 0, picture.Width(), picture.Height(), level);
+        return JpegFileBytes(picture, quality, header);
+    }
+    // Rows below `finished` are final: the encoder waits for each row it reads.
+    std::atomic<int> finished{0};
+    std::thread sharpener([&] {
+        ApplySharpness(picture, 0, 0, picture.Width(), picture.Height(), level, [&](int y) {
+            finished.store(y + 1, std::memory_order_release);
+            finished.notify_one();
+        });
+        finished.store(picture.Height(), std::memory_order_release);
+        finished.notify_one();
+    });
+    const QByteArray encoded = JpegCodec::Encode(picture, quality, {}, [&](int y) {
+        for (int done = finished.load(std::memory_order_acquire); done <= y;
+             done = finished.load(std::memory_order_acquire))
+            finished.wait(done, std::memory_order_acquire);
+    });
+    sharpener.join();
+    return WithHeader(header, encoded);
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)

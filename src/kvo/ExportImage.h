@@ -37,6 +37,10 @@ QByteArray ExifHeaderFromFile(const QString& photoPath, const ExifExportPosition
 
 // The JPEG file: header, then the encoded picture after its own start marker.
 QByteArray JpegFileBytes(const Dib& picture, int quality, const QByteArray& header);
+// The same for a picture still to be sharpened at level: a second thread
+// sharpens rows just ahead of the encoder, so the two run together. The
+// picture is left sharpened.
+QByteArray SharpenedJpegFileBytes(Dib& picture, int level, int quality, const QByteArray& header);
 
 // Writes bytes to path through a temporary file in the same folder, renamed
 // over path only when complete; the old file survives any failure. error

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -133,6 +134,34 @@ TEST(ZoomCanvas, ReductionAveragesBoxesOfTheWholePhoto)
     BuildZoomCanvas(photo, 1, {.Scale = 1, .ZoomWidth = 6, .ZoomHeight = 8}, canvas, work);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 6; ++x) ASSERT_EQ(PixelAt(canvas, x, y), RotatedPixel(photo, 1, x, y));
+}
+
+// Photos large enough to be made in bands on several threads: every band
+// boundary must give what one pass gives.
+TEST(ZoomCanvas, LargePhotosMadeInBandsMatchTheRuleInEveryRotation)
+{
+    const Dib photo = RandomPhoto(2400, 1800, 4);
+    Dib canvas, work;
+    for (int rotation : {0, 1, 2, 255}) {
+        SCOPED_TRACE(rotation);
+        const bool turned = rotation == 1 || rotation == 255;
+        const int w = turned ? 1800 : 2400, h = turned ? 2400 : 1800;
+        BuildZoomCanvas(photo, rotation, {.Scale = 2, .ZoomWidth = w / 2, .ZoomHeight = h / 2}, canvas, work);
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w / 2; ++x) {
+                int r = 0, g = 0, b = 0;
+                for (int j = 0; j < 2; ++j)
+                    for (int i = 0; i < 2; ++i) {
+                        const Rgb p = RotatedPixel(photo, rotation, 2 * x + i, 2 * y + j);
+                        r += p.r, g += p.g, b += p.b;
+                    }
+                ASSERT_EQ(PixelAt(canvas, x, y), (Rgb{r / 4, g / 4, b / 4})) << x << "," << y;
+            }
+    }
+    // 100 %, unturned and without colour changes: the photo itself.
+    BuildZoomCanvas(photo, 0, {.Scale = 1, .ZoomWidth = 2400, .ZoomHeight = 1800}, canvas, work);
+    for (int y = 0; y < 1800; ++y)
+        ASSERT_EQ(std::memcmp(canvas.Row(y), photo.Row(y), 2400 * 3), 0) << "row " << y;
 }
 
 TEST(ZoomCanvas, FastModeTakesTheNearestPixelPerCanvasPixel)

@@ -1,6 +1,7 @@
 // Saving the displayed picture as JPEG/BMP: the camera's Exif block carried
 // over and patched, blocks that lie left out, and writes that never damage
 // the file they replace.
+#include "display/Adjust.h"
 #include "display/JpegCodec.h"
 #include "display/PhotoInfo.h"
 #include "kvo/ExportImage.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -166,6 +168,26 @@ TEST(ExportImage, SizesBeyondTwoBytesGetNoSizeValue)
     const QByteArray edge = ExportImage::ExifHeader(camera, info.Export, 65535, 1);
     EXPECT_EQ(EntryAt(edge, info.Export.ExifWidthPos).value, 65535u);
     EXPECT_EQ(EntryAt(edge, info.Export.ExifWidthPos).count, 1u);
+}
+
+// Sharpening while encoding must give the very file sharpening first gives,
+// at every level and for pictures of one row or of many.
+TEST(ExportImage, SharpeningWhileEncodingGivesTheSameFile)
+{
+    const QByteArray header("\xFF\xD8", 2);
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{33, 1}, std::pair{5, 700}}) {
+        for (int level : {0, 4, 12, 16}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height << " level " << level);
+            Dib first = SyntheticPhoto(width, height, 3);
+            Dib during = first;
+            ApplySharpness(first, 0, 0, width, height, level);
+            const QByteArray expected = ExportImage::JpegFileBytes(first, 90, header);
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_EQ(ExportImage::SharpenedJpegFileBytes(during, level, 90, header), expected);
+            for (int y = 0; y < height; ++y)
+                ASSERT_EQ(std::memcmp(during.Row(y), first.Row(y), size_t(width) * 3), 0) << "row " << y;
+        }
+    }
 }
 
 TEST(ExportImage, AFailedWriteLeavesTheOldFileWhole)

@@ -1,5 +1,6 @@
 // The displayed picture saved as a new JPEG or BMP file.
 #include "app/forms/Main.h"
+#include "display/Adjust.h"
 #include "display/Zoom.h"
 #include "display/forms/PhotoView.h"
 #include "kvo/ExportImage.h"
@@ -115,8 +116,10 @@ void TMainForm::ExportPicture(bool panorama)
 
     BusyCursor busy;
     Dib picture;
+    int sharpness = 0;  // the whole photo is sharpened while it is encoded
     if (whole) {
-        if (!BuildWholeZoomedPhoto(State, picture)) return ShowMessageLines(ExportImage::SaveFailedLines(path));
+        if (!BuildWholeZoomedCanvas(State, picture)) return ShowMessageLines(ExportImage::SaveFailedLines(path));
+        sharpness = WholeZoomedSharpness(State);
         RedrawDisplayedPhoto();
     } else {
         picture.SetSize(v - 2 * mx, h - 2 * my);
@@ -133,6 +136,7 @@ void TMainForm::ExportPicture(bool panorama)
 
     QByteArray bytes;
     if (bmp) {
+        ApplySharpness(picture, 0, 0, picture.Width(), picture.Height(), sharpness);
         bytes = picture.ToBmpData();
     } else {
         const QString photo = KvoToPhotoName(State.DisplayedFolder + '/' + State.DisplayedPhoto);
@@ -140,7 +144,8 @@ void TMainForm::ExportPicture(bool panorama)
             State.SaveKeepExif == 1
                 ? ExportImage::ExifHeaderFromFile(photo, DisplayedInfo.Export, picture.Width(), picture.Height())
                 : QByteArray("\xFF\xD8", 2);
-        bytes = ExportImage::JpegFileBytes(picture, ExportImage::JpegQuality(State.JpegQualityStep), header);
+        bytes = ExportImage::SharpenedJpegFileBytes(picture, sharpness, ExportImage::JpegQuality(State.JpegQualityStep),
+                                                    header);
     }
     if (QFileInfo(path).absolutePath() == QFileInfo(State.CurrentFolder).absoluteFilePath())
         State.IgnoreNextFolderChange = true;

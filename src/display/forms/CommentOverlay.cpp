@@ -118,11 +118,24 @@ Cell MakeCell(const CommentChar& c, const QFont& font, int w, int h)
 }
 
 // Comments repeat their characters: each is drawn once per font and cell size.
+struct CellKey {
+    QString Text;
+    VerticalMark Mark;
+    bool FullWidth;
+    int W, H;
+    QString Family;
+    bool operator==(const CellKey&) const = default;
+};
+
+size_t qHash(const CellKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Text, int(key.Mark), key.FullWidth, key.W, key.H, key.Family);
+}
+
 const Cell& CachedCell(const CommentChar& c, const QFont& font, int w, int h)
 {
-    static QHash<QString, Cell> cells;
-    const QString key = c.Text + u'/' + QString::number(int(c.Mark)) + (c.FullWidth ? u'F' : u'H') +
-                        QString::number(w) + u'x' + QString::number(h) + u'/' + font.family();
+    static QHash<CellKey, Cell> cells;
+    const CellKey key{c.Text, c.Mark, c.FullWidth, w, h, font.family()};
     auto it = cells.find(key);
     if (it == cells.end()) {
         if (cells.size() > 4096) cells.clear();
@@ -131,40 +144,45 @@ const Cell& CachedCell(const CommentChar& c, const QFont& font, int w, int h)
     return *it;
 }
 
+// Lays the white-on-black cell on the picture at (x, y), cut at its edges.
+// Cells may reach into their neighbours (descenders, turned marks): white on
+// black adds up by taking the lighter value of each channel.
+void Lighten(Dib& picture, const QImage& cell, int x, int y)
+{
+    const int x0 = std::max(x, 0), x1 = std::min(x + cell.width(), picture.Width());
+    const int y0 = std::max(y, 0), y1 = std::min(y + cell.height(), picture.Height());
+    for (int row = y0; row < y1; ++row) {
+        const auto* in = reinterpret_cast<const QRgb*>(cell.constScanLine(row - y)) - x;
+        uint8_t* out = picture.Row(row);
+        for (int col = x0; col < x1; ++col) {
+            uint8_t* p = out + 3 * col;
+            p[0] = std::max(p[0], uint8_t(qBlue(in[col])));
+            p[1] = std::max(p[1], uint8_t(qGreen(in[col])));
+            p[2] = std::max(p[2], uint8_t(qRed(in[col])));
+        }
+    }
+}
+
 CommentImage Vertical(const QString& comment, const CommentPane& pane, const QFont& font)
 {
     const QFontMetrics metrics(font);
     const int w = metrics.horizontalAdvance(QStringLiteral("Ｖ"));
     const int h = EmSize(font);
-    CommentImage image;
     const int left = pane.Position == 3 ? 3 : pane.Width - w - 3;
-    // Drawn in the painter's native format, then copied into the picture.
-    QImage canvas(w, std::max(pane.Height, 1), QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    int y = 2;
-    {
-        QPainter painter(&canvas);
-        // Cells may reach into their neighbours (descenders, turned marks):
-        // white on black adds up by taking the lighter pixel.
-        painter.setCompositionMode(QPainter::CompositionMode_Lighten);
-        for (const CommentChar& c : CommentChars(comment)) {
-            if (y >= pane.Height) break;  // the rest would be cut anyway
-            const Cell& cell = CachedCell(c, font, w, h);
-            painter.drawImage(cell.At + QPoint(0, y), cell.Picture);
-            y += h;
-        }
-    }
+    // Characters whose cells start inside the pane; the rest would be cut anyway.
+    const QList<CommentChar> chars = CommentChars(comment);
+    int shown = 0, y = 2;
+    while (shown < chars.size() && y < pane.Height) ++shown, y += h;
     if (pane.Height - 2 < y + 4) y = pane.Height - 6;
     const int height = std::max(y + 2, 1);
+
+    // The picture never reaches below the pane, so cutting the cells at the
+    // picture cuts them at the pane too.
+    CommentImage image;
     image.Picture.SetSize(w, height);
-    for (int row = 0; row < std::min(height, canvas.height()); ++row) {
-        const auto* in = reinterpret_cast<const QRgb*>(canvas.constScanLine(row));
-        uint8_t* out = image.Picture.Row(row);
-        for (int x = 0; x < w; ++x) {
-            out[3 * x] = uint8_t(qBlue(in[x]));
-            out[3 * x + 1] = uint8_t(qGreen(in[x]));
-            out[3 * x + 2] = uint8_t(qRed(in[x]));
-        }
+    for (int i = 0; i < shown; ++i) {
+        const Cell& cell = CachedCell(chars[i], font, w, h);
+        Lighten(image.Picture, cell.Picture, cell.At.x(), 2 + i * h + cell.At.y());
     }
     image.Bounds = QRect(pane.OffsetX + left, pane.OffsetY + 2, w, height);
     return image;
