@@ -13,6 +13,7 @@
 #include "thumbnails/Strip.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -84,18 +85,26 @@ protected:
     }
 
     // Press, move past the drag distance, and let go over a screen position.
-    static void dragTo(QWidget* from, const QPoint& globalEnd)
+    static void startDrag(QWidget* from)
     {
         const QPoint start(20, 20), moved(60, 40);
         QMouseEvent press(QEvent::MouseButtonPress, start, from->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, from->mapFromGlobal(globalEnd), globalEnd, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(from, &press);
         QApplication::sendEvent(from, &move);
+    }
+    static void letGo(QWidget* from, const QPoint& globalEnd)
+    {
+        QMouseEvent release(QEvent::MouseButtonRelease, from->mapFromGlobal(globalEnd), globalEnd, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(from, &release);
+    }
+    static void dragTo(QWidget* from, const QPoint& globalEnd)
+    {
+        startDrag(from);
+        letGo(from, globalEnd);
     }
 
     TempFolder program, runtime, disk;
@@ -157,6 +166,40 @@ TEST_F(MainFilesTest, DraggingAnEditedPhotoAsksToKeepItsEditsFirst)
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_TRUE(dialogs.shown[0].join("").contains(QStringLiteral("編集されています"))) << dialogs.shown[0].join("|").toStdString();
     EXPECT_EQ(files(), (QStringList{"one/b.jpg", "one/c.jpg", "one/sub/a.jpg", "one/sub/a_jpg.kvo"}));
+}
+
+// The window asked to close while an edited photo is being dragged, and the
+// Kvo save fails (a full disk), so the window stays: the edits were asked
+// about once, and letting go afterwards moves nothing and asks nothing.
+TEST_F(MainFilesTest, ClosingDuringADragAsksOnceAndMovesNothing)
+{
+    for (const bool fromStrip : {false, true}) {
+        SCOPED_TRACE(fromStrip ? "strip cell" : "view image");
+        form->State.CurrentPhoto = 1;
+        form->OpenPhoto(1);
+        form->State.PhotoBrightness = 30;
+        form->State.PhotoEdited = true;
+        dialogs.shown.clear();
+        dialogs.answers = {1};  // yes: keep the edits
+        QWidget* from = fromStrip ? static_cast<QWidget*>(Control<DibView>(*form, QString("ThumbImg%1").arg(cellOf(2))))
+                                  : &form->View();
+        const QPoint target = treeRowCentre("sub");
+        startDrag(from);
+        {
+            FileSizeLimit full(0);
+            EXPECT_FALSE(form->close());
+        }
+        letGo(from, target);
+
+        // The question, then the message that the save failed.
+        const auto asked = std::count_if(dialogs.shown.begin(), dialogs.shown.end(), [](const QStringList& lines) {
+            return lines.join("").contains(QStringLiteral("編集されています"));
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(files(), (QStringList{"one/a.jpg", "one/b.jpg", "one/c.jpg"}));
+        EXPECT_TRUE(form->State.PhotoEdited);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(MainFilesTest, DelPutsTheDisplayedPhotoInTheTrash)

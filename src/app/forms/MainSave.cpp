@@ -2,6 +2,7 @@
 // the unsaved-edits prompt, and closing the window.
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "display/forms/PhotoView.h"
 #include "display/AdjustCommands.h"
 #include "display/forms/ExifPanel.h"
 #include "folders/PhotoList.h"
@@ -112,6 +113,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return event->ignore();
     }
     if (!State.CommandsEnabled) return event->ignore();
+    // A drag under way ends here: let go after the question, it would move
+    // the photo (and ask again) with the window gone.
+    ThumbPnl->CancelDrag();
+    ViewImg->CancelDrag();
     // A save that failed keeps the window open, with the edits still on view.
     if (AskSaveEdits(0) < 0) return event->ignore();
     State.CommandsEnabled = false;

@@ -35,6 +35,13 @@ TPhotoView::TPhotoView(ViewerState& state, DisplayState& display, QWidget* paren
     connect(this, &DibView::mouseDoubleClicked, this, &TPhotoView::DoubleClicked);
 }
 
+void TPhotoView::CancelDrag()
+{
+    if (photoDragging_) QApplication::restoreOverrideCursor();
+    pressed_ = photoDragging_ = false;
+    EndDrag();
+}
+
 void TPhotoView::FillGrey()
 {
     Picture().SetSize(s_.ViewWidth, s_.ViewHeight);

@@ -28,6 +28,10 @@ public:
     // The comment image of a pane while it is shown, and where.
     const Dib* ShownComment(int pane, QRect& bounds) const;
 
+    // Forgets a press or drag of the photo in progress (a zoomed picture
+    // dragged so far stays where it is): its release then does nothing.
+    void CancelDrag();
+
 signals:
     void doubleClicked(QPoint at);
     void histogramChanged();

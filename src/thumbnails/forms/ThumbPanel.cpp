@@ -154,6 +154,12 @@ bool TThumbPanel::OwnsHover(const QWidget* widget) const
     return widget == NameImg || isAncestorOf(widget);
 }
 
+void TThumbPanel::CancelDrag()
+{
+    if (cellDragging_) QApplication::restoreOverrideCursor();
+    thumbDragging_ = cellDragging_ = false;
+}
+
 void TThumbPanel::CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabel)
 {
     switch (event->type()) {

@@ -44,6 +44,8 @@ public:
     void SkipNextCellMove() { skipNextCellMove_ = true; }
     // Whether a widget belongs to the strip (the hover stays while over it).
     bool OwnsHover(const QWidget* widget) const;
+    // Forgets a press or drag in progress: its release then does nothing.
+    void CancelDrag();
 
 signals:
     void cellChosen(int cell);  // a click on a cell with a photo
