@@ -6,7 +6,25 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace TextFile {
+
+namespace {
+
+bool IsAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool IsValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);  // decoding happens on conversion
+    return !utf8.hasError();
+}
+
+}  // namespace
 
 QString Decode(const QByteArray& bytes)
 {
@@ -86,7 +104,10 @@ QByteArray LinesBytes(const QStringList& lines)
     const QString text = lines.isEmpty() ? QString() : lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
     bool representable = true;
     QByteArray bytes = EncodeCp932(text, &representable);
-    if (!representable) bytes = text.toUtf8();
+    // Readers take valid UTF-8 as UTF-8, and some CP932 text is valid UTF-8
+    // by chance (half-width katakana "ﾂｱ" is C2 B1, read back as "±"): such
+    // text is written in UTF-8, so that it reads back as it was written.
+    if (!representable || (!IsAscii(bytes) && IsValidUtf8(bytes))) bytes = text.toUtf8();
     return bytes;
 }
 

@@ -22,6 +22,23 @@ TEST(TextFile, FallsBackToUtf8WhenCp932CannotHoldAName)
     EXPECT_EQ(TextFile::ReadLines(path), lines);
 }
 
+// Text whose CP932 bytes happen to be valid UTF-8 would read back as other
+// characters: it is written in UTF-8. Ordinary CP932 text stays CP932.
+TEST(TextFile, TextWhoseCp932BytesReadAsUtf8IsWrittenInUtf8)
+{
+    TempFolder dir;
+    const QString path = dir.file("a.txt");
+    const QStringList ambiguous = {QStringLiteral("ﾂｱ.jpg")};  // C2 B1 in CP932: "±" in UTF-8
+    ASSERT_TRUE(TextFile::WriteLines(path, ambiguous));
+    EXPECT_EQ(ReadAll(path), QStringLiteral("ﾂｱ.jpg\r\n").toUtf8());
+    EXPECT_EQ(TextFile::ReadLines(path), ambiguous);
+
+    const QStringList plain = {QStringLiteral("ｱｲｳ写真.jpg")};
+    ASSERT_TRUE(TextFile::WriteLines(path, plain));
+    EXPECT_EQ(ReadAll(path), TextFile::EncodeCp932(plain[0] + "\r\n"));
+    EXPECT_EQ(TextFile::ReadLines(path), plain);
+}
+
 TEST(TextFile, InputMethodCharactersAreStoredAsTheirCp932Forms)
 {
     bool representable = false;
