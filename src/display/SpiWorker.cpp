@@ -1,0 +1,94 @@
+#include "display/SpiWorker.h"
+
+#include "display/SpiChannel.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QIODevice>
+#include <memory>
+#include <vector>
+
+using namespace SpiChannel;
+
+namespace {
+
+using Libraries = std::vector<std::unique_ptr<SpiLibrary>>;
+
+Libraries LoadAll(int fd, const QStringList& paths, bool& connected)
+{
+    Libraries libraries;
+    for (int i = 0; i < paths.size() && connected; ++i) {
+        // Said first, so that the viewer knows which one took the worker down.
+        connected = Send(fd, Kind::Loading, PackInt(i));
+        QString error;
+        auto library = SpiLibrary::Load(paths[i], &error);
+        if (!library) {
+            connected = connected && Send(fd, Kind::Skipped, PackInt(i) + (paths[i] + QStringLiteral(": ") + error).toUtf8());
+            continue;
+        }
+        connected = connected && Send(fd, Kind::Loaded, PackDescription(library->Description()));
+        libraries.push_back(std::move(library));
+    }
+    return libraries;
+}
+
+// The first plug-in that claims the file and decodes it wins; one that
+// claims it and fails leaves it to the next.
+bool DecodeWith(const Libraries& libraries, const QString& path, Dib& picture, QString& error)
+{
+    const QByteArray head = ReadSpiHead(path);
+    if (head.isEmpty()) {
+        error = QStringLiteral("Cannot read the file");
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(path);
+    error = QStringLiteral("No plug-in reads this file");
+    for (const auto& library : libraries) {
+        if (!library->Supports(native, head)) continue;
+        if (library->Decode(native, picture, &error)) return true;
+    }
+    return false;
+}
+
+bool Answer(int fd, const Libraries& libraries, const QString& path)
+{
+    Dib picture;
+    QString error;
+    if (!DecodeWith(libraries, path, picture, error)) return Send(fd, Kind::Failed, error.toUtf8());
+    const size_t bytes = size_t(picture.Stride()) * size_t(picture.Height());
+    return SendHeader(fd, Kind::Picture, 8 + bytes) &&
+           SendAll(fd, PackInt(picture.Width()).constData(), 4) &&
+           SendAll(fd, PackInt(picture.Height()).constData(), 4) &&
+           SendAll(fd, picture.Bits(), bytes);
+}
+
+}  // namespace
+
+int RunSpiWorker(int fd, const QStringList& pluginPaths)
+{
+    bool connected = true;
+    const Libraries libraries = LoadAll(fd, pluginPaths, connected);
+    if (!connected || !Send(fd, Kind::Ready, {})) return 1;
+    for (;;) {
+        Header header;
+        QByteArray payload;
+        if (!Receive(fd, header, payload, QDeadlineTimer::Forever)) return 0;  // viewer gone
+        if (header.kind != Kind::Decode) return 1;
+        if (!Answer(fd, libraries, QString::fromUtf8(payload))) return 0;
+    }
+}
+
+QByteArray PackDescription(const SpiDescription& d)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << d.Path << d.Description << d.Patterns << d.FormatNames;
+    return bytes;
+}
+
+bool UnpackDescription(const QByteArray& bytes, SpiDescription& d)
+{
+    QDataStream in(bytes);
+    in >> d.Path >> d.Description >> d.Patterns >> d.FormatNames;
+    return in.status() == QDataStream::Ok;
+}
