@@ -40,6 +40,9 @@ bool ReceiveHeader(int fd, Header& header, QDeadlineTimer deadline);
 bool Receive(int fd, Header& header, QByteArray& payload, QDeadlineTimer deadline,
              uint64_t maxLength = 1 << 20);
 
+// The bytes of one row of a Dib of that width, as the picture rows travel.
+inline size_t DibRowBytes(int width) { return (size_t(width) * 3 + 3) & ~size_t(3); }
+
 QByteArray PackInt(int32_t value);
 int32_t UnpackInt(const QByteArray& bytes, qsizetype at = 0);
 

@@ -1,6 +1,5 @@
 #include "display/SpiLibrary.h"
 
-#include "display/SpiBitmap.h"
 #include "platform/TextFile.h"
 #include "plugins/SusiePlugin.h"
 
@@ -95,9 +94,8 @@ bool SpiLibrary::Supports(const QByteArray& nativePath, const QByteArray& head) 
     return entries_->isSupported(nativePath.constData(), head.constData()) != 0;
 }
 
-bool SpiLibrary::Decode(const QByteArray& nativePath, Dib& out, QString* error) const
+bool SpiLibrary::Decode(const QByteArray& nativePath, const Taker& take, QString* error) const
 {
-    out.Clear();
     SpiHandle info = nullptr, bits = nullptr;
     const int32_t result = entries_->getPicture(nativePath.constData(), 0, SPI_INPUT_FILE, &info,
                                                 &bits, NeverStop, 0);
@@ -106,9 +104,10 @@ bool SpiLibrary::Decode(const QByteArray& nativePath, Dib& out, QString* error) 
         // memory of its own: it is left alone.
         return Refuse(error, QStringLiteral("Plug-in error %1").arg(result));
     }
-    const bool ok = SpiBitmap::ToDib(static_cast<const uint8_t*>(SpiLock(info)), SpiSize(info),
-                                     static_cast<const uint8_t*>(SpiLock(bits)), SpiSize(bits), out,
-                                     error);
+    SpiBitmap::Reader reader;
+    const bool ok = reader.Open(static_cast<const uint8_t*>(SpiLock(info)), SpiSize(info),
+                                static_cast<const uint8_t*>(SpiLock(bits)), SpiSize(bits), error) &&
+                    take(reader);
     SpiFree(info);
     if (bits != info) SpiFree(bits);
     return ok;

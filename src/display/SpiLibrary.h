@@ -4,10 +4,11 @@
 // the plug-in worker process loads plug-ins (see PluginHost.h), so a plug-in
 // that crashes or hangs costs that process, never the viewer.
 
-#include "platform/Dib.h"
+#include "display/SpiBitmap.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct SpiDescription {
@@ -32,9 +33,12 @@ public:
 
     // Whether the plug-in claims the file, by its name and its first bytes.
     bool Supports(const QByteArray& nativePath, const QByteArray& head) const;
-    // Decodes the file; false, with out empty and error set, on any failure,
-    // a returned bitmap that does not hold together included.
-    bool Decode(const QByteArray& nativePath, Dib& out, QString* error) const;
+    // Decodes the file and hands the checked picture to take while the
+    // plug-in's blocks live; take's result is returned. False, with error
+    // set and take not called, on any failure, a returned bitmap that does
+    // not hold together included.
+    using Taker = std::function<bool(const SpiBitmap::Reader&)>;
+    bool Decode(const QByteArray& nativePath, const Taker& take, QString* error) const;
 
 private:
     struct Entries;

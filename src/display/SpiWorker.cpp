@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,34 +33,43 @@ Libraries LoadAll(int fd, const QStringList& paths, bool& connected)
     return libraries;
 }
 
-// The first plug-in that claims the file and decodes it wins; one that
-// claims it and fails leaves it to the next.
-bool DecodeWith(const Libraries& libraries, const QString& path, Dib& picture, QString& error)
+// The rows go out as they are when they already are a Dib's, else a band
+// at a time, converted.
+bool SendPicture(int fd, const SpiBitmap::Reader& picture)
 {
-    const QByteArray head = ReadSpiHead(path);
-    if (head.isEmpty()) {
-        error = QStringLiteral("Cannot read the file");
+    const size_t stride = DibRowBytes(picture.Width());
+    const size_t bytes = stride * size_t(picture.Height());
+    if (!SendHeader(fd, Kind::Picture, 8 + bytes) || !SendAll(fd, PackInt(picture.Width()).constData(), 4) ||
+        !SendAll(fd, PackInt(picture.Height()).constData(), 4))
         return false;
+    if (const uint8_t* rows = picture.DibRows()) return SendAll(fd, rows, bytes);
+    constexpr int Band = 64;
+    std::vector<uint8_t> band(stride * Band, 0);
+    for (int y = 0; y < picture.Height(); y += Band) {
+        const int count = std::min(Band, picture.Height() - y);
+        picture.ReadRows(y, count, band.data(), stride);
+        if (!SendAll(fd, band.data(), stride * size_t(count))) return false;
     }
-    const QByteArray native = QFile::encodeName(path);
-    error = QStringLiteral("No plug-in reads this file");
-    for (const auto& library : libraries) {
-        if (!library->Supports(native, head)) continue;
-        if (library->Decode(native, picture, &error)) return true;
-    }
-    return false;
+    return true;
 }
 
+// The first plug-in that claims the file and decodes it wins; one that
+// claims it and fails leaves it to the next. Returns false only when the
+// viewer has gone.
 bool Answer(int fd, const Libraries& libraries, const QString& path)
 {
-    Dib picture;
-    QString error;
-    if (!DecodeWith(libraries, path, picture, error)) return Send(fd, Kind::Failed, error.toUtf8());
-    const size_t bytes = size_t(picture.Stride()) * size_t(picture.Height());
-    return SendHeader(fd, Kind::Picture, 8 + bytes) &&
-           SendAll(fd, PackInt(picture.Width()).constData(), 4) &&
-           SendAll(fd, PackInt(picture.Height()).constData(), 4) &&
-           SendAll(fd, picture.Bits(), bytes);
+    const QByteArray head = ReadSpiHead(path);
+    if (head.isEmpty()) return Send(fd, Kind::Failed, QByteArrayLiteral("Cannot read the file"));
+    const QByteArray native = QFile::encodeName(path);
+    QString error = QStringLiteral("No plug-in reads this file");
+    bool connected = true;
+    auto send = [&](const SpiBitmap::Reader& picture) { return connected = SendPicture(fd, picture); };
+    for (const auto& library : libraries) {
+        if (!library->Supports(native, head)) continue;
+        if (library->Decode(native, send, &error)) return true;
+        if (!connected) return false;
+    }
+    return Send(fd, Kind::Failed, error.toUtf8());
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ public:
         SpiFree(info_);
         SpiFree(bits_);
     }
-    bool Make(int width, int height)
+    // ground: what the rows start as; decoders that write every pixel skip it.
+    bool Make(int width, int height, bool whiteGround = false)
     {
         if (!SizeAccepted(width, height)) return false;
         stride_ = (size_t(width) * 3 + 3) & ~size_t(3);
@@ -65,7 +66,7 @@ public:
         h.biCompression = SPI_BI_RGB;
         h.biSizeImage = uint32_t(std::min<size_t>(stride_ * size_t(height), UINT32_MAX));
         std::memcpy(SpiLock(info_), &h, sizeof h);
-        std::memset(SpiLock(bits_), 0xFF, stride_ * size_t(height));
+        if (whiteGround) std::memset(SpiLock(bits_), 0xFF, stride_ * size_t(height));
         return true;
     }
     size_t Stride() const { return stride_; }

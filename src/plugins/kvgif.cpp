@@ -103,7 +103,7 @@ int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitm
     GifFile file(buf);
     if (!file.gif) return SPI_UNKNOWN_FORMAT;
     spi::Output24 picture;
-    if (!picture.Make(file.gif->SWidth, file.gif->SHeight)) return SPI_NO_MEMORY;
+    if (!picture.Make(file.gif->SWidth, file.gif->SHeight, true)) return SPI_NO_MEMORY;
     const int32_t result = DecodeFirstFrame(file.gif, picture);
     return result == SPI_SUCCESS ? picture.HandOver(bitmapInfo, bits) : result;
 }

@@ -34,18 +34,21 @@ struct Reader {
     bool Ready() const { return file && png && info; }
 };
 
-// Everything becomes 8-bit R,G,B,A.
-void AskForRgba(png_structp png, png_infop info)
+// Everything becomes 8-bit: B,G,R straight into the picture when there is
+// no transparency, else R,G,B,A to be laid on white. Returns the channels.
+int AskForEightBits(png_structp png, png_infop info)
 {
     const int type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     png_set_scale_16(png);
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (!alpha) png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    return alpha ? 4 : 3;
 }
 
 // The objects longjmp may leave are made before setjmp.
@@ -56,11 +59,16 @@ int32_t Decode(Reader& r, spi::Output24& picture, std::vector<uint8_t>& rgba, st
     png_read_info(r.png, r.info);
     const uint32_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
     if (!spi::SizeAccepted(w, h)) return SPI_NO_MEMORY;
-    AskForRgba(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != size_t(w) * 4) return SPI_INTERNAL_ERROR;
+    const int channels = AskForEightBits(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != size_t(w) * channels) return SPI_INTERNAL_ERROR;
     if (!picture.Make(int(w), int(h))) return SPI_NO_MEMORY;
-    rgba.resize(size_t(w) * h * 4);
     rows.resize(h);
+    if (channels == 3) {
+        for (uint32_t y = 0; y < h; ++y) rows[y] = picture.Row(int(y));
+        png_read_image(r.png, rows.data());
+        return SPI_SUCCESS;
+    }
+    rgba.resize(size_t(w) * h * 4);
     for (uint32_t y = 0; y < h; ++y) rows[y] = &rgba[size_t(y) * w * 4];
     png_read_image(r.png, rows.data());
     for (uint32_t y = 0; y < h; ++y) spi::RgbaOnWhite(rows[y], int(w), picture.Row(int(y)));
