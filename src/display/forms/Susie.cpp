@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace {
 
@@ -70,6 +71,10 @@ void TSusieForm::FillGrid(const QList<SpiDescription>& plugins)
     g->setFocusPolicy(Qt::NoFocus);
     g->setFont(UiFont(12));
     g->viewport()->installEventFilter(this);
+    // Exactly the columns and the scroll bar: no blank column at the right.
+    int width = 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+    for (int w : ColumnWidths) width += w;
+    g->resize(width, g->height());
     for (int k = 0; k < plugins.size(); ++k) {
         const SpiDescription& p = plugins[k];
         const QString cells[] = {QFileInfo(p.Path).fileName(), p.Description, p.Patterns.value(0),
