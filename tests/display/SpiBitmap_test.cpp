@@ -24,7 +24,7 @@ std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32
     h.biClrUsed = colours;
     std::vector<uint8_t> block(sizeof h + table.size() * 4);
     std::memcpy(block.data(), &h, sizeof h);
-    std::memcpy(block.data() + sizeof h, table.data(), table.size() * 4);
+    if (!table.empty()) std::memcpy(block.data() + sizeof h, table.data(), table.size() * 4);
     return block;
 }
 

@@ -10,6 +10,13 @@
 #include <vector>
 #include <webp/encode.h>
 
+// The HEVC encoder that makes the HEIC fixtures keeps a few blocks of every
+// encoder it ran until the process ends (inside libx265; libheif's release
+// does not free them). The leak checker of the sanitizer run is told about
+// that one library, which only the fixtures use; everything else stays
+// checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
+
 namespace {
 
 int QuadrantOf(int x, int y, int width, int height) { return (y >= height / 2) * 2 + (x >= width / 2); }
