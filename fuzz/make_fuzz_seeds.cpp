@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 
 namespace {
@@ -169,6 +170,20 @@ void PutZips()
 
 }  // namespace
 
+// A plug-in's bitmap as the plug-in bitmap target reads it: the header
+// block's length, the header (with colour table) and the rows.
+QByteArray PluginBitmap(int width, int height, uint16_t bits, uint32_t compression, const QByteArray& table)
+{
+    QByteArray info = Le32(40) + Le32(uint32_t(width)) + Le32(uint32_t(height)) + Le16(1) + Le16(bits) +
+                      Le32(compression) + Le32(0) + Le32(0) + Le32(0) + Le32(uint32_t(table.size() / 4)) + Le32(0);
+    if (compression == 3) info = info.left(32) + Le32(0) + Le32(0);  // fields need no colour count
+    info += table;
+    const int stride = (std::abs(width) * bits + 31) / 32 * 4;
+    QByteArray rows(stride * std::abs(height), '\0');
+    for (qsizetype i = 0; i < rows.size(); ++i) rows[i] = char(i * 37);
+    return Le16(uint32_t(info.size())) + info + rows;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -180,6 +195,12 @@ int main(int argc, char** argv)
     Put("tiff_fuzz", "one_strip.tif", Tiff(6, 4, 1, 4));
     Put("tiff_fuzz", "short_strips.tif", Tiff(5, 6, 3, 3));
     Put("tiff_fuzz", "long_strips.tif", Tiff(3, 7, 2, 4));
+
+    Put("spibitmap_fuzz", "rgb24.bin", PluginBitmap(5, 3, 24, 0, {}));
+    Put("spibitmap_fuzz", "top_down32.bin", PluginBitmap(4, -2, 32, 0, {}));
+    Put("spibitmap_fuzz", "palette8.bin", PluginBitmap(3, 3, 8, 0, Le32(0xFF0000) + Le32(0xFF00) + Le32(0xFF)));
+    Put("spibitmap_fuzz", "palette1.bin", PluginBitmap(9, 2, 1, 0, Le32(0) + Le32(0xFFFFFF)));
+    Put("spibitmap_fuzz", "fields16.bin", PluginBitmap(3, 2, 16, 3, Le32(0xF800) + Le32(0x07E0) + Le32(0x1F)));
 
     Put("bmp_fuzz", "own.bmp", SyntheticPhoto(7, 5, 1).ToBmpData());
     Put("bmp_fuzz", "palette.bmp", OtherBmp(9, 4, 8, false, false));

@@ -71,6 +71,17 @@ bool DecodePhoto(const QString& path, const QString& extension, Dib& out,
 
 void SetPluginLoader(PluginLoader loader) { InstalledPluginLoader() = std::move(loader); }
 
+namespace {
+PluginRouting& RoutingInUse()
+{
+    static PluginRouting routing;
+    return routing;
+}
+}  // namespace
+
+void SetPluginRouting(const PluginRouting& routing) { RoutingInUse() = routing; }
+PluginRouting InstalledPluginRouting() { return RoutingInUse(); }
+
 QStringList ReadErrorLines(const QString& fileName)
 {
     return {QStringLiteral("画像ファイル ") + fileName,

@@ -25,6 +25,10 @@ bool DecodePhoto(const QString& path, const QString& extension, Dib& out,
 // installed, a file that no built-in decoder takes is a read error.
 using PluginLoader = std::function<bool(const QString& path, Dib& out)>;
 void SetPluginLoader(PluginLoader loader);
+// The built-in families the loaded plug-ins claim (set at start-up, with
+// the loader); the view's decoding routes by them.
+void SetPluginRouting(const PluginRouting& routing);
+PluginRouting InstalledPluginRouting();
 
 // The lines of the read-error message for a photo.
 QStringList ReadErrorLines(const QString& fileName);

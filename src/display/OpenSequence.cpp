@@ -102,7 +102,7 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     }
 
     QString error;
-    if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), s.SourceImage, {}, &error)) {
+    if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), s.SourceImage, InstalledPluginRouting(), &error)) {
         qInfo("%s: %s", qPrintable(path), qPrintable(error));
         return readError(s, index, view, true);
     }

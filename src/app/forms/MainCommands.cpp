@@ -1,6 +1,7 @@
 // What each command of the map does in the main window, the gate every
 // command passes, and the one place where a command's effects are carried out.
 #include "app/MenuChoices.h"
+#include "app/PluginServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
 #include "display/AdjustCommands.h"
@@ -11,6 +12,7 @@
 #include "display/forms/HenshuPanel.h"
 #include "display/forms/PhotoView.h"
 #include "display/forms/Sharp.h"
+#include "display/forms/Susie.h"
 #include "folders/SortCommands.h"
 #include "folders/forms/FolderPanel.h"
 #include "kvo/KvoNames.h"
@@ -64,6 +66,7 @@ void TMainForm::RegisterCommands()
     On(VerMnu, [](const Invocation&) { ShowMessageLines({QStringLiteral("「Kuvolia」ver1.00")}); });
     for (const auto& [id, mode] : MenuChoices::Size) On(id, [this, mode](const Invocation&) { SizeMenuClick(mode); });
     On(SizeNiniMenu, [this](const Invocation&) { SizeNiniCommand(); });
+    On(SusieMenu, [this](const Invocation&) { RunSusieForm(this, LoadedPlugins(), State.ProgramFolder); });
 
     On(FNameMenu, apply(FNameMenuClick));
     On(TimeMenu, apply(TimeMenuClick));

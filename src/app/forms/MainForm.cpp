@@ -1,6 +1,7 @@
 // Making the main window: program folders, settings, panels, layout,
 // start-up, input routing and closing.
 #include "app/ArchiveServices.h"
+#include "app/PluginServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
 #include "display/forms/ExifPanel.h"
@@ -43,6 +44,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     State.AllUsersProgramsFolder = ProgramFolders::AllUsersPrograms();
     CreateProgramFolders();
     InstallArchiveServices(State);
+    InstallPluginServices(State.ProgramFolder, QCoreApplication::applicationDirPath());
 
     BuildPanels();
     BuildMenus();
@@ -74,6 +76,7 @@ TMainForm::~TMainForm()
 {
     BusyCursorHook() = nullptr;
     RemoveArchiveServices();
+    RemovePluginServices();
     qApp->removeEventFilter(this);
     // The help window is a top-level window of its own (no parent, so it
     // need not stay above the viewer): nothing else deletes it.

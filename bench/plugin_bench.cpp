@@ -1,0 +1,177 @@
+// Opening a 12 MP photo through the plug-in host (worker process, plug-in,
+// bitmap check, rows handed over to the viewer) against the format's own
+// library decoding the same file in this process: HEIC with libheif, WebP
+// with libwebp, PNG with libpng. Prints the ratios; target 1.2x or less.
+
+#include "display/PluginHost.h"
+#include "support/PhotoFixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <libheif/heif.h>
+#include <png.h>
+#include <vector>
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+namespace {
+
+constexpr int Width = 4000, Height = 3000, Rounds = 7;
+
+double TimeMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+std::vector<uint8_t> RgbOf(const Dib& photo)
+{
+    std::vector<uint8_t> rgb(size_t(photo.Width()) * photo.Height() * 3);
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x) {
+            const uint8_t* p = photo.Row(y) + x * 3;
+            uint8_t* q = &rgb[(size_t(y) * photo.Width() + x) * 3];
+            q[0] = p[2]; q[1] = p[1]; q[2] = p[0];
+        }
+    return rgb;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteHeic(const QString& path, const std::vector<uint8_t>& rgb)
+{
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+              heif_image_create(Width, Height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
+              heif_image_add_plane(image, heif_channel_interleaved, Width, Height, 8).code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < Height; ++y) std::copy_n(&rgb[size_t(y) * Width * 3], Width * 3, plane + size_t(y) * stride);
+        heif_encoder_set_lossy_quality(encoder, 80);
+        ok = heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+             heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return ok;
+}
+
+bool WriteWebp(const QString& path, const std::vector<uint8_t>& rgb)
+{
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeRGB(rgb.data(), Width, Height, Width * 3, 80, &out);
+    QFile f(path);
+    const bool ok = size > 0 && f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<char*>(out), qint64(size)) == qint64(size);
+    WebPFree(out);
+    return ok;
+}
+
+bool WritePng(const QString& path, const std::vector<uint8_t>& rgb)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = Width;
+    image.height = Height;
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, QFile::encodeName(path).constData(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+// The libraries on their own: the file read and decoded to 8-bit RGB.
+size_t LibheifDecode(const QByteArray& path)
+{
+    heif_context* ctx = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    size_t bytes = 0;
+    if (heif_context_read_from_file(ctx, path.constData(), nullptr).code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(ctx, &handle).code == heif_error_Ok &&
+        heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code == heif_error_Ok) {
+        int stride = 0;
+        bytes = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride) ? size_t(stride) * Height : 0;
+    }
+    if (image) heif_image_release(image);
+    if (handle) heif_image_handle_release(handle);
+    heif_context_free(ctx);
+    return bytes;
+}
+
+size_t LibwebpDecode(const QString& path)
+{
+    const QByteArray data = ReadFile(path);
+    int w = 0, h = 0;
+    uint8_t* rgb = WebPDecodeRGB(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), &w, &h);
+    WebPFree(rgb);
+    return rgb ? size_t(w) * h * 3 : 0;
+}
+
+size_t LibpngDecode(const QByteArray& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.constData())) return 0;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    png_image_free(&image);
+    return ok ? rgb.size() : 0;
+}
+
+}  // namespace
+
+int main()
+{
+    QTemporaryDir dir;
+    const std::vector<uint8_t> rgb = RgbOf(SyntheticPhoto(Width, Height, 7));
+    const QString heic = dir.filePath("photo.heic"), webp = dir.filePath("photo.webp"), png = dir.filePath("photo.png");
+    if (!WriteHeic(heic, rgb) || !WriteWebp(webp, rgb) || !WritePng(png, rgb)) {
+        std::fprintf(stderr, "could not write the test photos\n");
+        return 1;
+    }
+    const QString build = QStringLiteral(KUVOLIA_BUILD_DIR);
+    PluginHost host(build + QStringLiteral("/KuvoliaSpiHost"), FindPluginFiles({build}));
+
+    const struct {
+        const char* name;
+        QString path;
+        std::function<size_t()> library;
+    } formats[] = {
+        {"HEIC (libheif)", heic, [&] { return LibheifDecode(QFile::encodeName(heic)); }},
+        {"WebP (libwebp)", webp, [&] { return LibwebpDecode(webp); }},
+        {"PNG (libpng)", png, [&] { return LibpngDecode(QFile::encodeName(png)); }},
+    };
+    for (const auto& f : formats) {
+        Dib out;
+        if (!host.Decode(f.path, out) || out.Width() != Width || f.library() == 0) {
+            std::fprintf(stderr, "%s: decoding failed\n", f.name);
+            return 1;
+        }
+        // Interleaved, so that a change of machine load hits both alike.
+        std::vector<double> viaHost, alone;
+        for (int i = 0; i < Rounds; ++i) {
+            viaHost.push_back(TimeMs([&] { host.Decode(f.path, out); }));
+            alone.push_back(TimeMs([&] { f.library(); }));
+        }
+        std::sort(viaHost.begin(), viaHost.end());
+        std::sort(alone.begin(), alone.end());
+        const double h = viaHost[Rounds / 2], a = alone[Rounds / 2];
+        std::printf("12 MP %-15s through the plug-in host %7.1f ms, library alone %7.1f ms, ratio %.2f (target <= 1.2)\n",
+                    f.name, h, a, h / a);
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+// WebP image plug-in on libwebp: lossy and lossless, the first frame of an
+// animation; transparency over a white ground.
+#include "plugins/PluginKit.h"
+
+#include <cstdio>
+#include <vector>
+#include <webp/decode.h>
+
+namespace {
+
+const char* const info[] = {SPI_VERSION_IMAGE, "Kuvolia WebP plug-in (libwebp)", "*.webp", "WebP"};
+
+// The whole file; WebP is decoded from memory. Files beyond 1 GiB are not
+// pictures this viewer opens.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size > 0 && size < (1L << 30) && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+int32_t Decode(const std::vector<uint8_t>& data, spi::Output24& picture)
+{
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) return SPI_UNKNOWN_FORMAT;
+    const int w = features.width, h = features.height;
+    if (!picture.Make(w, h)) return SPI_NO_MEMORY;
+    if (!features.has_alpha) {
+        uint8_t* rows = picture.Row(0);
+        return WebPDecodeBGRInto(data.data(), data.size(), rows, picture.Stride() * size_t(h),
+                                 int(picture.Stride()))
+                   ? SPI_SUCCESS
+                   : SPI_BROKEN_DATA;
+    }
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    if (!WebPDecodeRGBAInto(data.data(), data.size(), rgba.data(), rgba.size(), w * 4))
+        return SPI_BROKEN_DATA;
+    for (int y = 0; y < h; ++y) spi::RgbaOnWhite(&rgba[size_t(y) * size_t(w) * 4], w, picture.Row(y));
+    return SPI_SUCCESS;
+}
+
+}  // namespace
+
+int32_t GetPluginInfo(int32_t infono, char* buf, int32_t buflen)
+{
+    return spi::Info(infono, buf, buflen, info, int(std::size(info)));
+}
+
+int32_t IsSupported(const char*, const void* head)
+{
+    return spi::HeadStartsWith(head, "RIFF") && spi::HeadStartsWith(head, "WEBP", 8);
+}
+
+int32_t GetPictureInfo(const char* buf, intptr_t len, uint32_t flag, SpiPictureInfo* out)
+{
+    if (!spi::FileInput(flag) || len != 0) return SPI_NOT_IMPLEMENTED;
+    std::vector<uint8_t> data;
+    if (!ReadWholeFile(buf, data)) return SPI_READ_ERROR;
+    int w = 0, h = 0;
+    if (!WebPGetInfo(data.data(), data.size(), &w, &h)) return SPI_UNKNOWN_FORMAT;
+    return spi::PictureInfo(w, h, 24, out);
+}
+
+int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitmapInfo,
+                   SpiHandle* bits, SpiProgressCallback, intptr_t)
+{
+    if (!spi::FileInput(flag) || len != 0) return SPI_NOT_IMPLEMENTED;
+    std::vector<uint8_t> data;
+    if (!ReadWholeFile(buf, data)) return SPI_READ_ERROR;
+    spi::Output24 picture;
+    const int32_t result = Decode(data, picture);
+    return result == SPI_SUCCESS ? picture.HandOver(bitmapInfo, bits) : result;
+}
