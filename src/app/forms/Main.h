@@ -33,6 +33,8 @@ class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
 struct RenderResult;
+class MainSlideHost;
+class TFullGamenForm;
 
 class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
     Q_OBJECT
@@ -69,6 +71,13 @@ public:
     // first close of a month it names.
     QDate StartupDate = QDate::currentDate();
     THelpForm* HelpForm() const { return helpForm_; }
+
+    // MainSlideshow.cpp: the slideshow dialog and run, and its stop request.
+    void SlideshowCommand();
+    void StopSlideshow();
+    // MainFullScreen.cpp: the photo over the whole screen.
+    void OpenFullScreen(bool slideshow);
+    TFullGamenForm* FullScreenForm() const { return fullScreen_; }
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -82,6 +91,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MainSlideHost;
+    friend class TFullGamenForm;
+    void RunSlideshowHere();
+    // The view the pipeline shows in: the full-screen image while it is open.
+    TPhotoView& ActiveView() const;
+    // Where a render draws: the slide buffer during a run, else the active view.
+    Dib& RenderPicture() const;
     // MainForm.cpp: making the window, its layout, start-up and closing.
     void CreateProgramFolders();
     void LoadOrCreateSettings();
@@ -192,6 +208,7 @@ private:
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;
     THelpForm* helpForm_ = nullptr;
+    TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
     TWideThumbForm* wideThumbForm_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;
