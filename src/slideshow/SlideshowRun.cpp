@@ -91,13 +91,14 @@ private:
 
     void PrepareNextSlide()
     {
-        if (AtEndOfList(s_)) {
-            EndOfList();
-            if (ended_) return;
-            wrapped_ = true;
-        }
-        StepForward();
         pending_ = true;
+        if (!AtEndOfList(s_)) return StepForward();
+        EndOfList();
+        if (ended_) return;
+        // Round to the first photo, maybe of another folder: the step shows
+        // that entry itself (names repeat between folders, so no step by name).
+        wrapped_ = true;
+        host_.OpenPhoto(s_.CurrentPhoto);
     }
 
     // After the last photo: the next folder holding photos, the first photo again, or the end.
@@ -155,6 +156,8 @@ private:
             s_.CurrentPhoto = LastPosition(s_);
             Strip::StorePosition(s_);
             host_.DrawStrip(s_.StripDirection);
+            if (s_.CurrentPhoto >= 1) host_.OpenPhoto(s_.CurrentPhoto);
+            return;
         }
         Step(s_.StripDirection == -1);
     }
