@@ -1,0 +1,229 @@
+// Slideshows in the main window, started from the menu through the
+// settings dialog, over a folder of real JPEGs.
+#include "app/forms/Main.h"
+#include "display/JpegCodec.h"
+#include "folders/PhotoList.h"
+#include "platform/forms/DibView.h"
+#include "platform/forms/ScreenSaver.h"
+#include "slideshow/forms/Slide.h"
+#include "support/Fixtures.h"
+#include "support/PrivateBus.h"
+#include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDBusConnection>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int PhotoCount = 6;
+int RedOf(int photo) { return 40 * photo; }
+
+class SlideshowWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        for (int i = 1; i <= PhotoCount; ++i) {
+            Dib d(160, 120);
+            d.Fill(uint8_t(RedOf(i)), 100, 50);
+            JpegCodec::EncodeToFile(photos.file(QString("p%1.jpg").arg(i, 2, 10, QChar('0'))), d, 95);
+        }
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        Open(photos.path());
+        ViewerState& s = form->State;
+        s.SlideIntervalSeconds = 1;
+        s.SlideNextFolder = s.SlideRepeat = 0;
+        s.StarSandSpeed = s.PageSpeed = s.FadeSpeed = 0;  // the quickest of each
+    }
+
+    void Open(const QString& folder)
+    {
+        form->State.PhotoFolderNo = 0;
+        form->State.CurrentFolder = folder;
+        BuildPhotoList(form->State);
+        form->State.CurrentPhoto = 1;
+        form->Strip().DrawStrip(1, false);
+    }
+
+    // Starts the slideshow from its menu item: the dialog is answered with
+    // its start button once it shows. Returns when the run has ended.
+    void RunFromMenu(const char* button = "StartBtn")
+    {
+        QTimer::singleShot(0, [button] { WithDialog([button](TSlideForm& d) { Control<QPushButton>(d, button)->click(); }); });
+        form->MenuItem("MSlideMenu")->trigger();
+    }
+
+    // Calls act on the slideshow dialog as soon as it is on screen.
+    static void WithDialog(const std::function<void(TSlideForm&)>& act)
+    {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<TSlideForm*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                act(*dialog);
+                return;
+            }
+        });
+        timer->start(10);
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+    }
+
+    // Presses X (the next key) every few milliseconds while a run lasts.
+    std::unique_ptr<QTimer> PumpNextKey()
+    {
+        auto timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [this] {
+            if (form->State.SlideshowRunning) Key(Qt::Key_X);
+        });
+        timer->start(30);
+        return timer;
+    }
+
+    const Dib& ViewPicture() const { return Control<DibView>(*form, "ViewImg")->Picture(); }
+    int CentreRed() const { return ViewPicture().Row(300)[3 * 400 + 2]; }
+    int PhotoOfCentre() const { return (CentreRed() + 20) / 40; }
+    QString SizeText() const { return Control<QLabel>(*form, "SizeLbl")->text(); }
+
+    TempFolder program, runtime, photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace
+
+TEST_F(SlideshowWindowTest, EachEffectRunsToTheEndAndLeavesTheLastPhotoOnView)
+{
+    for (int effect = 0; effect <= 3; ++effect) {
+        SCOPED_TRACE(effect);
+        form->State.SlideEffect = effect;
+        form->State.CurrentPhoto = 1;
+        // The photos come in order: the centre of the view is sampled throughout.
+        std::vector<int> seen;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!form->State.SlideshowRunning || form->State.SlideTransitionRunning) return;
+            if (seen.empty() || seen.back() != PhotoOfCentre())
+                seen.push_back(PhotoOfCentre());
+        });
+        sampler.start(2);
+        auto pump = PumpNextKey();
+        RunFromMenu();
+        sampler.stop();
+        std::erase(seen, 0);  // the black first frame
+        EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(form->State.DisplayedPhoto, "p06.jpg");
+        EXPECT_EQ(PhotoOfCentre(), 6);
+        EXPECT_EQ(SizeText(), "160x120");
+        EXPECT_EQ(form->windowTitle(), "Kuvolia");
+        EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【全体を表示中】"));
+        EXPECT_TRUE(form->State.CommandsEnabled);
+        EXPECT_TRUE(form->State.SlideBuffer.IsEmpty());
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(form->State.SlideEffect, 3);  // what the dialog committed
+}
+
+TEST_F(SlideshowWindowTest, AKeyDuringTheWaitStopsAndThePhotoOnViewStaysCurrent)
+{
+    form->State.SlideEffect = 0;
+    // Real time: the first slide at 1 s, the next one prepared and waiting.
+    QTimer::singleShot(1600, [this] { Key(Qt::Key_K); });
+    RunFromMenu();
+    const ViewerState& s = form->State;
+    EXPECT_FALSE(s.SlideshowRunning);
+    EXPECT_LT(s.CurrentPhoto, PhotoCount);  // stopped early
+    EXPECT_EQ(s.DisplayedPhoto, s.PhotoList[size_t(s.CurrentPhoto)].Name);
+    EXPECT_EQ(PhotoOfCentre(), s.CurrentPhoto);  // the photo on screen is the current one
+    EXPECT_EQ(form->windowTitle(), "Kuvolia");
+    // The window takes commands again: the next key steps on from there.
+    const int before = s.CurrentPhoto;
+    Key(Qt::Key_X);
+    EXPECT_EQ(s.CurrentPhoto, before + 1);
+}
+
+TEST_F(SlideshowWindowTest, ClosingTheWindowDuringARunStopsItAndTheWindowStays)
+{
+    bool accepted = true;
+    QTimer::singleShot(1500, [&] {
+        QCloseEvent close;
+        QApplication::sendEvent(form.get(), &close);
+        accepted = close.isAccepted();
+    });
+    RunFromMenu();
+    EXPECT_FALSE(accepted);
+    EXPECT_LT(form->State.CurrentPhoto, PhotoCount);
+    EXPECT_TRUE(form->State.CommandsEnabled);
+}
+
+TEST_F(SlideshowWindowTest, UnreadablePhotosShowBlackWithoutAMessageAndTheRunGoesOn)
+{
+    TempFolder broken;
+    for (int i = 1; i <= 3; ++i) broken.write(QString("x%1.jpg").arg(i), "not a jpeg at all");
+    Open(broken.path());
+    form->State.SlideEffect = 2;
+    auto pump = PumpNextKey();
+    RunFromMenu();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(form->State.PhotoList[size_t(i)].UnreadableMark) << i;
+    EXPECT_EQ(SizeText(), QStringLiteral("読み込みエラー"));
+    EXPECT_EQ(CentreRed(), 0);
+    EXPECT_TRUE(form->State.CommandsEnabled);
+}
+
+TEST_F(SlideshowWindowTest, AnInvalidFreeTimeIsRefusedAndTheDialogStaysOpen)
+{
+    const QStringList before = FilesIn(program.path());
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        WithDialog([&](TSlideForm& d) {
+            Control<QLineEdit>(d, "TimeNiniEdit")->setText("1.5");
+            Control<QPushButton>(d, "StartBtn")->click();
+            stillOpen = d.isVisible();
+            Control<QPushButton>(d, "CancelBtn")->click();
+        });
+    });
+    form->MenuItem("MSlideMenu")->trigger();
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("表示間隔の秒数は"), QStringLiteral("１秒以上の整数が指定できます。")}));
+    EXPECT_EQ(form->State.SlideFreeSeconds, 1);
+    EXPECT_FALSE(form->State.PhotoDisplayed());  // no run
+}
+
+TEST_F(SlideshowWindowTest, TheRunHoldsOffTheScreenSaverOnTheSessionBus)
+{
+    PrivateBus bus;
+    if (bus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    FakeScreenSaverService service(bus.Address());
+    ScreenSaverInhibitor::BusAddressOverride() = bus.Address();
+    form->State.SlideEffect = 0;
+    QStringList duringRun;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (form->State.SlideshowRunning) duringRun = service.Calls();
+    });
+    look.start(5);
+    auto pump = PumpNextKey();
+    RunFromMenu();
+    ScreenSaverInhibitor::BusAddressOverride().clear();
+    QDBusConnection::disconnectFromBus(QStringLiteral("kuvolia-screensaver"));
+    ASSERT_EQ(duringRun.size(), 1);
+    EXPECT_TRUE(duringRun[0].startsWith(QStringLiteral("Inhibit Kuvolia")));
+    EXPECT_EQ(service.Calls().value(1), "UnInhibit 41");
+}
