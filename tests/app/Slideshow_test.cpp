@@ -5,7 +5,9 @@
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "platform/forms/ScreenSaver.h"
+#include "slideshow/forms/FullGamen.h"
 #include "slideshow/forms/Slide.h"
+#include "display/forms/PhotoView.h"
 #include "support/Fixtures.h"
 #include "support/PrivateBus.h"
 #include "support/WindowProbe.h"
@@ -226,4 +228,68 @@ TEST_F(SlideshowWindowTest, TheRunHoldsOffTheScreenSaverOnTheSessionBus)
     ASSERT_EQ(duringRun.size(), 1);
     EXPECT_TRUE(duringRun[0].startsWith(QStringLiteral("Inhibit Kuvolia")));
     EXPECT_EQ(service.Calls().value(1), "UnInhibit 41");
+}
+
+TEST_F(SlideshowWindowTest, FullScreenFitsThePhotoToTheScreenAndEscRestoresTheView)
+{
+    form->OpenPhoto(3);
+    const QRect screen = form->screen()->geometry();
+    bool active = false;
+    int width = 0, height = 0, red = -1;
+    QTimer::singleShot(200, [&] {
+        TFullGamenForm* full = form->FullScreenForm();
+        ASSERT_NE(full, nullptr);
+        active = form->State.FullScreenActive;
+        width = form->State.ViewWidth;
+        height = form->State.ViewHeight;
+        const Dib& picture = full->View().Picture();
+        red = picture.Row(picture.Height() / 2)[3 * (picture.Width() / 2) + 2];
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(full, &esc);
+    });
+    Key(Qt::Key_F11);  // returns when the view has closed
+    EXPECT_TRUE(active);
+    EXPECT_EQ(width, screen.width());
+    EXPECT_EQ(height, screen.height());
+    EXPECT_NEAR(red, RedOf(3), 12);
+    EXPECT_FALSE(form->State.FullScreenActive);
+    EXPECT_EQ(form->State.ViewWidth, 800);
+    EXPECT_EQ(form->State.ViewHeight, 600);
+    EXPECT_EQ(form->FullScreenForm(), nullptr);
+    EXPECT_NEAR(CentreRed(), RedOf(3), 12);  // drawn again for the main view
+}
+
+TEST_F(SlideshowWindowTest, FullScreenStartRunsTheSlideshowThereAndStaysOpenUntilEsc)
+{
+    form->State.SlideEffect = 3;
+    auto pump = PumpNextKey();
+    bool ranThere = false;
+    int lastRed = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TFullGamenForm* full = form->FullScreenForm();
+        if (!full) return;
+        if (form->State.SlideshowRunning) ranThere = true;
+        if (!ranThere || form->State.SlideshowRunning) return;
+        watch.stop();
+        const Dib& picture = full->View().Picture();
+        lastRed = picture.Row(picture.Height() / 2)[3 * (picture.Width() / 2) + 2];
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(full, &esc);
+    });
+    watch.start(20);
+    RunFromMenu("FullStartBtn");
+    EXPECT_TRUE(ranThere);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p06.jpg");
+    EXPECT_NEAR(lastRed, RedOf(6), 12);
+    EXPECT_FALSE(form->State.FullScreenActive);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(SlideshowWindowTest, FullScreenWithoutAPhotoExplainsItself)
+{
+    form->MenuItem("N47")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("このメニューは、現在表示されている写真を"));
+    EXPECT_EQ(form->FullScreenForm(), nullptr);
 }
