@@ -18,6 +18,7 @@
 #include <QDBusConnection>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,13 @@ protected:
         s.SlideIntervalSeconds = 1;
         s.SlideNextFolder = s.SlideRepeat = 0;
         s.StarSandSpeed = s.PageSpeed = s.FadeSpeed = 0;  // the quickest of each
+        s.GlobalEffect = 0;  // colours as photographed
+    }
+
+    void Show(int photo)
+    {
+        form->State.CurrentPhoto = photo;
+        form->OpenPhoto(photo);
     }
 
     void Open(const QString& folder)
@@ -232,7 +240,7 @@ TEST_F(SlideshowWindowTest, TheRunHoldsOffTheScreenSaverOnTheSessionBus)
 
 TEST_F(SlideshowWindowTest, FullScreenFitsThePhotoToTheScreenAndEscRestoresTheView)
 {
-    form->OpenPhoto(3);
+    Show(3);
     const QRect screen = form->screen()->geometry();
     bool active = false;
     int width = 0, height = 0, red = -1;
@@ -292,4 +300,64 @@ TEST_F(SlideshowWindowTest, FullScreenWithoutAPhotoExplainsItself)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("このメニューは、現在表示されている写真を"));
     EXPECT_EQ(form->FullScreenForm(), nullptr);
+}
+
+// Panorama modes share the fixture's folder of six coloured photos.
+TEST_F(SlideshowWindowTest, PanoramaFourShowsFourPhotosInTheGridAndStepsByFour)
+{
+    Show(1);
+    form->MenuItem("Panoramic4Menu")->trigger();
+    const ViewerState& s = form->State;
+    EXPECT_EQ(s.PanoramaMode, 3);
+    EXPECT_EQ(s.PaneCount, 4);
+    auto redAt = [this](int x, int y) { return int(ViewPicture().Row(y)[3 * x + 2]); };
+    const int centres[5][2] = {{0, 0}, {200, 150}, {600, 150}, {200, 450}, {600, 450}};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(s.PaneState[size_t(n)].DisplayedPhoto, QString("p%1.jpg").arg(n, 2, 10, QChar('0')));
+        EXPECT_NEAR(redAt(centres[n][0], centres[n][1]), RedOf(n), 12) << n;
+    }
+    EXPECT_EQ(s.DisplayedPhoto, "p01.jpg");  // the displayed state is pane 1's
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【パノラマモード】"));
+    Key(Qt::Key_1);  // rotation is refused while the panes show
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    Key(Qt::Key_X);  // the next group: 5 and 6, the last two panes black
+    EXPECT_EQ(s.CurrentPhoto, 5);
+    EXPECT_EQ(s.PaneState[2].DisplayedPhoto, "p06.jpg");
+    EXPECT_TRUE(s.PaneState[3].DisplayedPhoto.isEmpty());
+    EXPECT_EQ(redAt(200, 450), 0);
+}
+
+TEST_F(SlideshowWindowTest, DoubleClickOnTheLeftHalfOfAReversedPairOpensThatPhotoAlone)
+{
+    Show(2);
+    form->MenuItem("PanoramicRLMenu")->trigger();
+    EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 600 + 2]), RedOf(2), 12);  // pane 1 on the right
+    EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 200 + 2]), RedOf(3), 12);
+    emit Control<TPhotoView>(*form, "ViewImg")->doubleClicked(QPoint(100, 300));
+    EXPECT_EQ(form->State.PanoramaMode, 0);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p03.jpg");
+    EXPECT_TRUE(form->MenuItem("NoPanoramicMenu")->isChecked());
+}
+
+TEST_F(SlideshowWindowTest, StateLabelClickSwitchesPanoramaOnAndOff)
+{
+    QLabel* joutai = Control<QLabel>(*form, "JoutaiLbl");
+    auto click = [joutai] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(joutai, &press);
+    };
+    click();  // no photo: only the mode changes
+    EXPECT_EQ(form->State.PanoramaMode, 1);
+    EXPECT_FALSE(form->State.PhotoDisplayed());
+    click();
+    EXPECT_EQ(form->State.PanoramaMode, 0);
+    EXPECT_EQ(joutai->text(), QStringLiteral("【写真未表示】"));
+    Show(1);
+    click();
+    EXPECT_EQ(form->State.PaneState[2].DisplayedPhoto, "p02.jpg");
+    click();
+    EXPECT_EQ(form->State.PanoramaMode, 0);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");
+    EXPECT_NEAR(CentreRed(), RedOf(1), 12);
 }

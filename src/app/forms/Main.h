@@ -98,6 +98,12 @@ private:
     TPhotoView& ActiveView() const;
     // Where a render draws: the slide buffer during a run, else the active view.
     Dib& RenderPicture() const;
+    // MainPanorama.cpp: two or four photos side by side.
+    void ConnectPanorama();
+    void PanoramaMenuClick(int mode);
+    void JoutaiLblClick();
+    void PaneDoubleClick(QPoint at);
+    void OpenPanes();  // the panes from CurrentPhoto, in the render target
     // MainForm.cpp: making the window, its layout, start-up and closing.
     void CreateProgramFolders();
     void LoadOrCreateSettings();
@@ -209,6 +215,7 @@ private:
     QHash<int, std::function<void(const Invocation&)>> commands_;
     THelpForm* helpForm_ = nullptr;
     TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
+    bool fillingPanes_ = false;             // a panorama pane is being opened
     TWideThumbForm* wideThumbForm_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;

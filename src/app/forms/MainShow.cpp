@@ -25,6 +25,7 @@ void TMainForm::OpenPhoto(int index)
     index = AskSaveEdits(index);
     if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
+    if (State.PanoramaMode != 0) return OpenPanes();
     // A slide is drawn off screen; its comments come with the transition.
     if (State.SlideshowRunning) {
         OpenListedPhoto(State, DisplayedInfo, index, *this);
@@ -67,26 +68,33 @@ void TMainForm::ShowReadError(const QString& name, bool withMessage)
     ExifPnl->ShowReadError(name);
     if (!withMessage) return;
     ShowMessageLines(ReadErrorLines(name));
+    if (State.PanoramaMode != 0) {  // only the pane of the unreadable photo
+        RenderPicture().FillRect(Display.PaneOriginX, Display.PaneOriginY, State.ViewWidth, State.ViewHeight, 0, 0, 0);
+        return ActiveView().update();
+    }
     ActiveView().FillBlack();
     repaint();
 }
 
 void TMainForm::RedrawDisplayedPhoto()
 {
-    if (State.ZoomActive) RenderZoomCurrent();
+    if (State.ZoomActive && State.PanoramaMode == 0) RenderZoomCurrent();
     else RenderCurrent();
 }
 
 void TMainForm::RenderCurrent()
 {
+    // A pane renders fitted at its origin; the whole panorama by opening its panes again.
+    if (State.PanoramaMode != 0 && !fillingPanes_) return OpenPanes();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
-    Display.PaneOriginX = Display.PaneOriginY = 0;
+    if (State.PanoramaMode == 0) Display.PaneOriginX = Display.PaneOriginY = 0;
     ShowRenderLabels(RenderView(State, Display, RenderPicture()));
     ActiveView().update();
 }
 
 void TMainForm::RenderZoomCurrent()
 {
+    if (State.PanoramaMode != 0) return RenderCurrent();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
     Display.PaneOriginX = Display.PaneOriginY = 0;
     const ZoomRenderResult result = RenderZoomView(State, Display, ActiveView().Zoom(), RenderPicture());
