@@ -123,16 +123,17 @@ TEST_F(SlideshowWindowTest, EachEffectRunsToTheEndAndLeavesTheLastPhotoOnView)
         SCOPED_TRACE(effect);
         form->State.SlideEffect = effect;
         form->State.CurrentPhoto = 1;
-        // The photos come in order: the centre of the view is sampled throughout.
+        // The photos come in order: the centre of the view is noted during
+        // every wait, and only then is the next key pressed.
         std::vector<int> seen;
+        int ticks = 0;
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             if (!form->State.SlideshowRunning || form->State.SlideTransitionRunning) return;
-            if (seen.empty() || seen.back() != PhotoOfCentre())
-                seen.push_back(PhotoOfCentre());
+            if (seen.empty() || seen.back() != PhotoOfCentre()) seen.push_back(PhotoOfCentre());
+            if (++ticks % 4 == 0) Key(Qt::Key_X);
         });
-        sampler.start(2);
-        auto pump = PumpNextKey();
+        sampler.start(5);
         RunFromMenu();
         sampler.stop();
         std::erase(seen, 0);  // the black first frame
