@@ -6,6 +6,7 @@
 #include "app/OwnSettings.h"
 #include "app/Settings.h"
 #include "platform/Dib.h"
+#include "slideshow/SlideState.h"
 
 #include <QString>
 #include <array>
@@ -130,6 +131,6 @@ struct PipelineBitmaps {
 };
 
 struct ViewerState : Settings, OwnSettings, PhotoEditState, FolderPlaces, ListState, SelectionState, ModeState,
-                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps {
+                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps, SlideshowState {
     bool PhotoDisplayed() const { return !DisplayedPhoto.isEmpty(); }
 };

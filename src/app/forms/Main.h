@@ -33,6 +33,8 @@ class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
 struct RenderResult;
+class MainSlideHost;
+class TFullGamenForm;
 
 class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
     Q_OBJECT
@@ -69,6 +71,13 @@ public:
     // first close of a month it names.
     QDate StartupDate = QDate::currentDate();
     THelpForm* HelpForm() const { return helpForm_; }
+
+    // MainSlideshow.cpp: the slideshow dialog and run, and its stop request.
+    void SlideshowCommand();
+    void StopSlideshow();
+    // MainFullScreen.cpp: the photo over the whole screen.
+    void OpenFullScreen(bool slideshow);
+    TFullGamenForm* FullScreenForm() const { return fullScreen_; }
     // The first window position of a first run, before the window is shown.
     QPoint FirstRunPosition() const { return firstRunPosition_; }
 
@@ -82,6 +91,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MainSlideHost;
+    friend class TFullGamenForm;
+    void RunSlideshowHere();
+    // The view the pipeline shows in: the full-screen image while it is open.
+    TPhotoView& ActiveView() const;
+    // Where a render draws: the slide buffer during a run, else the active view.
+    Dib& RenderPicture() const;
+    // MainPanorama.cpp: two or four photos side by side.
+    void ConnectPanorama();
+    void PanoramaMenuClick(int mode);
+    void JoutaiLblClick();
+    void PaneDoubleClick(QPoint at);
+    void OpenPanes();  // the panes from CurrentPhoto, in the render target
     // MainForm.cpp: making the window, its layout, start-up and closing.
     void CreateProgramFolders();
     void LoadOrCreateSettings();
@@ -192,6 +214,8 @@ private:
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;
     THelpForm* helpForm_ = nullptr;
+    TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
+    bool fillingPanes_ = false;             // a panorama pane is being opened
     TWideThumbForm* wideThumbForm_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;

@@ -116,6 +116,9 @@ void TMainForm::RegisterCommands()
     On(N16, [this](const Invocation&) { ExportMenuCommand(); });
     On(RitsuLbl, [this](const Invocation&) { DirectMagnificationCommand(); });
 
+    On(MSlideMenu, [this](const Invocation&) { SlideshowCommand(); });
+    On(N47, [this](const Invocation&) { OpenFullScreen(false); });
+
     On(ThumbnailMenu, [this](const Invocation&) { RefreshThumbnailCommand(); });
     On(N26, [this](const Invocation&) { RefreshFolderThumbnailsCommand(); });
 
@@ -170,7 +173,9 @@ void TMainForm::Carry(CommandId id, const Invocation& how, const GateResult& gat
         if (const auto it = commands_.constFind(int(id)); it != commands_.cend()) (*it)(how);
         break;
     case GateOutcome::Explain: ShowMessageLines(gate.Lines); break;
-    default: break;  // the slideshow's own answers come with the slideshow
+    case GateOutcome::StopSlideshow: StopSlideshow(); break;
+    case GateOutcome::SkipSlideWait: State.SkipWaitRequest = true; break;
+    case GateOutcome::Ignore: break;
     }
 }
 

@@ -42,8 +42,8 @@ void TMainForm::DrawComment(int n)
     if (State.AdjustPreviewActive || !State.CommentDisplay) return;
     const bool panorama = State.PanoramaMode != 0;
     auto hide = [&] {
-        if (panorama) ViewImg->HideComment(n);
-        else ViewImg->HideComments();
+        if (panorama) ActiveView().HideComment(n);
+        else ActiveView().HideComments();
     };
     const int position = State.PhotoFixedComment != 0 ? State.PhotoFixedComment : State.CommentPosition;
     if (State.PhotoComment.isEmpty() || position == -1) return hide();
@@ -57,7 +57,7 @@ void TMainForm::DrawComment(int n)
     pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;
 
     CommentImage drawn = DrawCommentImage(State.PhotoComment, pane);
-    ViewImg->ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
+    ActiveView().ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
 }
 
 void TMainForm::RedrawAllComments()
@@ -83,7 +83,7 @@ void TMainForm::SetCommentDisplay(bool on)
     SyncMenuChecks();
     SaveSettings();
     if (!on) {
-        ViewImg->HideComments();
+        ActiveView().HideComments();
         repaint();
         return;
     }

@@ -64,6 +64,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     RegisterCommands();
     RegisterFileCommands();
     ConnectPanels();
+    ConnectPanorama();
     ConnectFileDrops();
     qApp->installEventFilter(this);
     BusyCursorHook() = [](bool busy) {

@@ -133,6 +133,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::StopSlideshowForClose()
 {
-    // The slideshow's own stop request goes here once the slideshow exists.
-    State.SlideshowRunning = false;
+    // The window stays open; the run ends at its next event point.
+    StopSlideshow();
 }

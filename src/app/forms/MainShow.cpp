@@ -14,6 +14,7 @@
 #include "folders/forms/FolderPanel.h"
 #include "platform/DialogService.h"
 #include "platform/forms/BusyCursor.h"
+#include "slideshow/forms/FullGamen.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
 #include <QAction>
@@ -24,14 +25,31 @@ void TMainForm::OpenPhoto(int index)
     index = AskSaveEdits(index);
     if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
-    ViewImg->HideComments();
+    if (State.PanoramaMode != 0) return OpenPanes();
+    // A slide is drawn off screen; its comments come with the transition.
+    if (State.SlideshowRunning) {
+        OpenListedPhoto(State, DisplayedInfo, index, *this);
+        return;
+    }
+    ActiveView().HideComments();
     if (OpenListedPhoto(State, DisplayedInfo, index, *this) == OpenOutcome::Shown) RedrawAllComments();
+}
+
+TPhotoView& TMainForm::ActiveView() const
+{
+    return State.FullScreenActive && fullScreen_ ? fullScreen_->View() : *ViewImg;
+}
+
+Dib& TMainForm::RenderPicture() const
+{
+    return State.SlideshowRunning ? const_cast<Dib&>(State.SlideBuffer) : ActiveView().Picture();
 }
 
 void TMainForm::OpenPhotoByPath(const QString& path) { FolderPnl->Navigator().OpenPhotoByPath(path); }
 
 void TMainForm::ShowLoading(const QString& name)
 {
+    if (State.SlideshowRunning) return;  // the labels follow the slide onto the screen
     ExifPnl->ShowLoading(name);
     repaint();
 }
@@ -42,36 +60,48 @@ void TMainForm::RedrawStrip() { ThumbPnl->DrawStrip(State.StripDirection, true);
 
 void TMainForm::ShowReadError(const QString& name, bool withMessage)
 {
+    // An unattended slideshow shows the photo black and goes on.
+    if (State.SlideshowRunning) {
+        State.SlideBuffer.Fill(0, 0, 0);
+        return;
+    }
     ExifPnl->ShowReadError(name);
     if (!withMessage) return;
     ShowMessageLines(ReadErrorLines(name));
-    ViewImg->FillBlack();
+    if (State.PanoramaMode != 0) {  // only the pane of the unreadable photo
+        RenderPicture().FillRect(Display.PaneOriginX, Display.PaneOriginY, State.ViewWidth, State.ViewHeight, 0, 0, 0);
+        return ActiveView().update();
+    }
+    ActiveView().FillBlack();
     repaint();
 }
 
 void TMainForm::RedrawDisplayedPhoto()
 {
-    if (State.ZoomActive) RenderZoomCurrent();
+    if (State.ZoomActive && State.PanoramaMode == 0) RenderZoomCurrent();
     else RenderCurrent();
 }
 
 void TMainForm::RenderCurrent()
 {
+    // A pane renders fitted at its origin; the whole panorama by opening its panes again.
+    if (State.PanoramaMode != 0 && !fillingPanes_) return OpenPanes();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
-    Display.PaneOriginX = Display.PaneOriginY = 0;
-    ShowRenderLabels(RenderView(State, Display, ViewImg->Picture()));
-    ViewImg->update();
+    if (State.PanoramaMode == 0) Display.PaneOriginX = Display.PaneOriginY = 0;
+    ShowRenderLabels(RenderView(State, Display, RenderPicture()));
+    ActiveView().update();
 }
 
 void TMainForm::RenderZoomCurrent()
 {
+    if (State.PanoramaMode != 0) return RenderCurrent();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
     Display.PaneOriginX = Display.PaneOriginY = 0;
-    const ZoomRenderResult result = RenderZoomView(State, Display, ViewImg->Zoom(), ViewImg->Picture());
+    const ZoomRenderResult result = RenderZoomView(State, Display, ActiveView().Zoom(), RenderPicture());
     ShowRenderLabels(result.Labels);
     if (result.AllZoomButtons) HenshuPnl->EnableAllZoomButtons();
-    if (result.MoveCursor) ViewImg->ResetCursor();
-    ViewImg->update();
+    if (result.MoveCursor) ActiveView().ResetCursor();
+    ActiveView().update();
 }
 
 void TMainForm::ShowRenderLabels(const RenderResult& labels)
@@ -79,7 +109,7 @@ void TMainForm::ShowRenderLabels(const RenderResult& labels)
     HenshuPnl->ShowRenderLabels(labels);
     if (labels.SizeLbl) ExifPnl->SetSizeText(*labels.SizeLbl);
     if (labels.Caption) setWindowTitle(*labels.Caption);
-    if (labels.ResetCursors) ViewImg->ResetCursor();
+    if (labels.ResetCursors) ActiveView().ResetCursor();
     if (labels.HistogramChanged) ShowHistogramChart();
 }
 
@@ -106,8 +136,8 @@ void TMainForm::DrawHistogramNow()
 {
     // In zoom mode the chart leaves out the black around a small zoomed photo.
     const bool zoom = State.ZoomActive;
-    const ZoomView& z = ViewImg->Zoom();
-    if (DrawHistogram(State, Display, ViewImg->Picture(), zoom ? z.ZoomWidth : 0, zoom ? z.ZoomHeight : 0))
+    const ZoomView& z = ActiveView().Zoom();
+    if (DrawHistogram(State, Display, ActiveView().Picture(), zoom ? z.ZoomWidth : 0, zoom ? z.ZoomHeight : 0))
         ShowHistogramChart();
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The full-screen view: the photo on display over the whole screen of the
+// main window, above every other window, with keys of its own. The main
+// window's pipeline renders into its image while it is open; it is modal
+// and closes with Esc, F11, Enter, Space, the right or middle button.
+
+#include <QEventLoop>
+#include <QRect>
+#include <QWidget>
+
+class TMainForm;
+class TPhotoView;
+
+class TFullGamenForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFullGamenForm(TMainForm& main);
+
+    // Shows the view and returns when it has closed.
+    void Open();
+    void Close();
+    TPhotoView& View() const { return *FullImg; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void FirstPaint();
+    void PhotoStep(bool next, bool shift);
+    void ParkPointer();
+    void PointerToCentre();
+    void PointerMoved(QMouseEvent* event);
+    void Pressed(QMouseEvent* event);
+    void DoubleClicked(QPoint at);
+    // Keeps the zoom's size relative to the view across a change of view width.
+    void CarryZoom(int oldWidth, int newWidth);
+
+    TMainForm& main_;
+    TPhotoView* FullImg = nullptr;
+    QEventLoop loop_;
+    QRect screen_;
+    int savedViewWidth_ = 0, savedViewHeight_ = 0;
+    int paintState_ = 0;  // 0 not painted, 1 first paint running, 2 painted
+    bool closing_ = false;
+};

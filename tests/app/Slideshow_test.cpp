@@ -1,0 +1,364 @@
+// Slideshows in the main window, started from the menu through the
+// settings dialog, over a folder of real JPEGs.
+#include "app/forms/Main.h"
+#include "display/JpegCodec.h"
+#include "folders/PhotoList.h"
+#include "platform/forms/DibView.h"
+#include "platform/forms/ScreenSaver.h"
+#include "slideshow/forms/FullGamen.h"
+#include "slideshow/forms/Slide.h"
+#include "display/forms/PhotoView.h"
+#include "support/Fixtures.h"
+#include "support/PrivateBus.h"
+#include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDBusConnection>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int PhotoCount = 6;
+int RedOf(int photo) { return 40 * photo; }
+
+class SlideshowWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        for (int i = 1; i <= PhotoCount; ++i) {
+            Dib d(160, 120);
+            d.Fill(uint8_t(RedOf(i)), 100, 50);
+            JpegCodec::EncodeToFile(photos.file(QString("p%1.jpg").arg(i, 2, 10, QChar('0'))), d, 95);
+        }
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        Open(photos.path());
+        ViewerState& s = form->State;
+        s.SlideIntervalSeconds = 1;
+        s.SlideNextFolder = s.SlideRepeat = 0;
+        s.StarSandSpeed = s.PageSpeed = s.FadeSpeed = 0;  // the quickest of each
+        s.GlobalEffect = 0;  // colours as photographed
+    }
+
+    void Show(int photo)
+    {
+        form->State.CurrentPhoto = photo;
+        form->OpenPhoto(photo);
+    }
+
+    void Open(const QString& folder)
+    {
+        form->State.PhotoFolderNo = 0;
+        form->State.CurrentFolder = folder;
+        BuildPhotoList(form->State);
+        form->State.CurrentPhoto = 1;
+        form->Strip().DrawStrip(1, false);
+    }
+
+    // Starts the slideshow from its menu item: the dialog is answered with
+    // its start button once it shows. Returns when the run has ended.
+    void RunFromMenu(const char* button = "StartBtn")
+    {
+        QTimer::singleShot(0, [button] { WithDialog([button](TSlideForm& d) { Control<QPushButton>(d, button)->click(); }); });
+        form->MenuItem("MSlideMenu")->trigger();
+    }
+
+    // Calls act on the slideshow dialog as soon as it is on screen.
+    static void WithDialog(const std::function<void(TSlideForm&)>& act)
+    {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<TSlideForm*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                act(*dialog);
+                return;
+            }
+        });
+        timer->start(10);
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+    }
+
+    // Presses X (the next key) every few milliseconds while a run lasts.
+    std::unique_ptr<QTimer> PumpNextKey()
+    {
+        auto timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, [this] {
+            if (form->State.SlideshowRunning) Key(Qt::Key_X);
+        });
+        timer->start(30);
+        return timer;
+    }
+
+    const Dib& ViewPicture() const { return Control<DibView>(*form, "ViewImg")->Picture(); }
+    int CentreRed() const { return ViewPicture().Row(300)[3 * 400 + 2]; }
+    int PhotoOfCentre() const { return (CentreRed() + 20) / 40; }
+    QString SizeText() const { return Control<QLabel>(*form, "SizeLbl")->text(); }
+
+    TempFolder program, runtime, photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace
+
+TEST_F(SlideshowWindowTest, EachEffectRunsToTheEndAndLeavesTheLastPhotoOnView)
+{
+    for (int effect = 0; effect <= 3; ++effect) {
+        SCOPED_TRACE(effect);
+        form->State.SlideEffect = effect;
+        form->State.CurrentPhoto = 1;
+        // The photos come in order: the centre of the view is noted during
+        // every wait, and only then is the next key pressed.
+        std::vector<int> seen;
+        int ticks = 0;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!form->State.SlideshowRunning || form->State.SlideTransitionRunning) return;
+            if (seen.empty() || seen.back() != PhotoOfCentre()) seen.push_back(PhotoOfCentre());
+            if (++ticks % 4 == 0) Key(Qt::Key_X);
+        });
+        sampler.start(5);
+        RunFromMenu();
+        sampler.stop();
+        std::erase(seen, 0);  // the black first frame
+        EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(form->State.DisplayedPhoto, "p06.jpg");
+        EXPECT_EQ(PhotoOfCentre(), 6);
+        EXPECT_EQ(SizeText(), "160x120");
+        EXPECT_EQ(form->windowTitle(), "Kuvolia");
+        EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【全体を表示中】"));
+        EXPECT_TRUE(form->State.CommandsEnabled);
+        EXPECT_TRUE(form->State.SlideBuffer.IsEmpty());
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(form->State.SlideEffect, 3);  // what the dialog committed
+}
+
+TEST_F(SlideshowWindowTest, AKeyDuringTheWaitStopsAndThePhotoOnViewStaysCurrent)
+{
+    form->State.SlideEffect = 0;
+    // Real time: the first slide at 1 s, the next one prepared and waiting.
+    QTimer::singleShot(1600, [this] { Key(Qt::Key_K); });
+    RunFromMenu();
+    const ViewerState& s = form->State;
+    EXPECT_FALSE(s.SlideshowRunning);
+    EXPECT_LT(s.CurrentPhoto, PhotoCount);  // stopped early
+    EXPECT_EQ(s.DisplayedPhoto, s.PhotoList[size_t(s.CurrentPhoto)].Name);
+    EXPECT_EQ(PhotoOfCentre(), s.CurrentPhoto);  // the photo on screen is the current one
+    EXPECT_EQ(form->windowTitle(), "Kuvolia");
+    // The window takes commands again: the next key steps on from there.
+    const int before = s.CurrentPhoto;
+    Key(Qt::Key_X);
+    EXPECT_EQ(s.CurrentPhoto, before + 1);
+}
+
+TEST_F(SlideshowWindowTest, ClosingTheWindowDuringARunStopsItAndTheWindowStays)
+{
+    bool accepted = true;
+    QTimer::singleShot(1500, [&] {
+        QCloseEvent close;
+        QApplication::sendEvent(form.get(), &close);
+        accepted = close.isAccepted();
+    });
+    RunFromMenu();
+    EXPECT_FALSE(accepted);
+    EXPECT_LT(form->State.CurrentPhoto, PhotoCount);
+    EXPECT_TRUE(form->State.CommandsEnabled);
+}
+
+TEST_F(SlideshowWindowTest, UnreadablePhotosShowBlackWithoutAMessageAndTheRunGoesOn)
+{
+    TempFolder broken;
+    for (int i = 1; i <= 3; ++i) broken.write(QString("x%1.jpg").arg(i), "not a jpeg at all");
+    Open(broken.path());
+    form->State.SlideEffect = 2;
+    auto pump = PumpNextKey();
+    RunFromMenu();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(form->State.PhotoList[size_t(i)].UnreadableMark) << i;
+    EXPECT_EQ(SizeText(), QStringLiteral("読み込みエラー"));
+    EXPECT_EQ(CentreRed(), 0);
+    EXPECT_TRUE(form->State.CommandsEnabled);
+}
+
+TEST_F(SlideshowWindowTest, AnInvalidFreeTimeIsRefusedAndTheDialogStaysOpen)
+{
+    const QStringList before = FilesIn(program.path());
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        WithDialog([&](TSlideForm& d) {
+            Control<QLineEdit>(d, "TimeNiniEdit")->setText("1.5");
+            Control<QPushButton>(d, "StartBtn")->click();
+            stillOpen = d.isVisible();
+            Control<QPushButton>(d, "CancelBtn")->click();
+        });
+    });
+    form->MenuItem("MSlideMenu")->trigger();
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("表示間隔の秒数は"), QStringLiteral("１秒以上の整数が指定できます。")}));
+    EXPECT_EQ(form->State.SlideFreeSeconds, 1);
+    EXPECT_FALSE(form->State.PhotoDisplayed());  // no run
+}
+
+TEST_F(SlideshowWindowTest, TheRunHoldsOffTheScreenSaverOnTheSessionBus)
+{
+    PrivateBus bus;
+    if (bus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    FakeScreenSaverService service(bus.Address());
+    ScreenSaverInhibitor::BusAddressOverride() = bus.Address();
+    form->State.SlideEffect = 0;
+    QStringList duringRun;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (form->State.SlideshowRunning) duringRun = service.Calls();
+    });
+    look.start(5);
+    auto pump = PumpNextKey();
+    RunFromMenu();
+    ScreenSaverInhibitor::BusAddressOverride().clear();
+    QDBusConnection::disconnectFromBus(QStringLiteral("kuvolia-screensaver"));
+    ASSERT_EQ(duringRun.size(), 1);
+    EXPECT_TRUE(duringRun[0].startsWith(QStringLiteral("Inhibit Kuvolia")));
+    EXPECT_EQ(service.Calls().value(1), "UnInhibit 41");
+}
+
+TEST_F(SlideshowWindowTest, FullScreenFitsThePhotoToTheScreenAndEscRestoresTheView)
+{
+    Show(3);
+    const QRect screen = form->screen()->geometry();
+    bool active = false;
+    int width = 0, height = 0, red = -1;
+    QTimer::singleShot(200, [&] {
+        TFullGamenForm* full = form->FullScreenForm();
+        ASSERT_NE(full, nullptr);
+        active = form->State.FullScreenActive;
+        width = form->State.ViewWidth;
+        height = form->State.ViewHeight;
+        const Dib& picture = full->View().Picture();
+        red = picture.Row(picture.Height() / 2)[3 * (picture.Width() / 2) + 2];
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(full, &esc);
+    });
+    Key(Qt::Key_F11);  // returns when the view has closed
+    EXPECT_TRUE(active);
+    EXPECT_EQ(width, screen.width());
+    EXPECT_EQ(height, screen.height());
+    EXPECT_NEAR(red, RedOf(3), 12);
+    EXPECT_FALSE(form->State.FullScreenActive);
+    EXPECT_EQ(form->State.ViewWidth, 800);
+    EXPECT_EQ(form->State.ViewHeight, 600);
+    EXPECT_EQ(form->FullScreenForm(), nullptr);
+    EXPECT_NEAR(CentreRed(), RedOf(3), 12);  // drawn again for the main view
+}
+
+TEST_F(SlideshowWindowTest, FullScreenStartRunsTheSlideshowThereAndStaysOpenUntilEsc)
+{
+    form->State.SlideEffect = 3;
+    auto pump = PumpNextKey();
+    bool ranThere = false;
+    int lastRed = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TFullGamenForm* full = form->FullScreenForm();
+        if (!full) return;
+        if (form->State.SlideshowRunning) ranThere = true;
+        if (!ranThere || form->State.SlideshowRunning) return;
+        watch.stop();
+        const Dib& picture = full->View().Picture();
+        lastRed = picture.Row(picture.Height() / 2)[3 * (picture.Width() / 2) + 2];
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(full, &esc);
+    });
+    watch.start(20);
+    RunFromMenu("FullStartBtn");
+    EXPECT_TRUE(ranThere);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p06.jpg");
+    EXPECT_NEAR(lastRed, RedOf(6), 12);
+    EXPECT_FALSE(form->State.FullScreenActive);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(SlideshowWindowTest, FullScreenWithoutAPhotoExplainsItself)
+{
+    form->MenuItem("N47")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("このメニューは、現在表示されている写真を"));
+    EXPECT_EQ(form->FullScreenForm(), nullptr);
+}
+
+// Panorama modes share the fixture's folder of six coloured photos.
+TEST_F(SlideshowWindowTest, PanoramaFourShowsFourPhotosInTheGridAndStepsByFour)
+{
+    Show(1);
+    form->MenuItem("Panoramic4Menu")->trigger();
+    const ViewerState& s = form->State;
+    EXPECT_EQ(s.PanoramaMode, 3);
+    EXPECT_EQ(s.PaneCount, 4);
+    auto redAt = [this](int x, int y) { return int(ViewPicture().Row(y)[3 * x + 2]); };
+    const int centres[5][2] = {{0, 0}, {200, 150}, {600, 150}, {200, 450}, {600, 450}};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(s.PaneState[size_t(n)].DisplayedPhoto, QString("p%1.jpg").arg(n, 2, 10, QChar('0')));
+        EXPECT_NEAR(redAt(centres[n][0], centres[n][1]), RedOf(n), 12) << n;
+    }
+    EXPECT_EQ(s.DisplayedPhoto, "p01.jpg");  // the displayed state is pane 1's
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【パノラマモード】"));
+    Key(Qt::Key_1);  // rotation is refused while the panes show
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    Key(Qt::Key_X);  // the next group: 5 and 6, the last two panes black
+    EXPECT_EQ(s.CurrentPhoto, 5);
+    EXPECT_EQ(s.PaneState[2].DisplayedPhoto, "p06.jpg");
+    EXPECT_TRUE(s.PaneState[3].DisplayedPhoto.isEmpty());
+    EXPECT_EQ(redAt(200, 450), 0);
+}
+
+TEST_F(SlideshowWindowTest, DoubleClickOnTheLeftHalfOfAReversedPairOpensThatPhotoAlone)
+{
+    Show(2);
+    form->MenuItem("PanoramicRLMenu")->trigger();
+    EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 600 + 2]), RedOf(2), 12);  // pane 1 on the right
+    EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 200 + 2]), RedOf(3), 12);
+    emit Control<TPhotoView>(*form, "ViewImg")->doubleClicked(QPoint(100, 300));
+    EXPECT_EQ(form->State.PanoramaMode, 0);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p03.jpg");
+    EXPECT_TRUE(form->MenuItem("NoPanoramicMenu")->isChecked());
+}
+
+TEST_F(SlideshowWindowTest, StateLabelClickSwitchesPanoramaOnAndOff)
+{
+    QLabel* joutai = Control<QLabel>(*form, "JoutaiLbl");
+    auto click = [joutai] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(joutai, &press);
+    };
+    click();  // no photo: only the mode changes
+    EXPECT_EQ(form->State.PanoramaMode, 1);
+    EXPECT_FALSE(form->State.PhotoDisplayed());
+    click();
+    EXPECT_EQ(form->State.PanoramaMode, 0);
+    EXPECT_EQ(joutai->text(), QStringLiteral("【写真未表示】"));
+    Show(1);
+    click();
+    EXPECT_EQ(form->State.PaneState[2].DisplayedPhoto, "p02.jpg");
+    click();
+    EXPECT_EQ(form->State.PanoramaMode, 0);
+    EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");
+    EXPECT_NEAR(CentreRed(), RedOf(1), 12);
+}
