@@ -5,6 +5,7 @@
 
 #include "app/OwnSettings.h"
 #include "app/Settings.h"
+#include "favorites/FavoriteState.h"
 #include "platform/Dib.h"
 
 #include <QString>
@@ -130,6 +131,6 @@ struct PipelineBitmaps {
 };
 
 struct ViewerState : Settings, OwnSettings, PhotoEditState, FolderPlaces, ListState, SelectionState, ModeState,
-                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps {
+                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps, FavoriteState {
     bool PhotoDisplayed() const { return !DisplayedPhoto.isEmpty(); }
 };
