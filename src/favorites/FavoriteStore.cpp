@@ -223,6 +223,7 @@ bool FavoriteStore::Move(const QString& folder, int index, const QString& target
 
 bool FavoriteStore::MakeFolder(const QString& parent, const QString& name, MakeOrigin origin, QString* made)
 {
+    if (name.isEmpty()) return false;
     const QString path = Join(parent, name);
     if (FavoriteFolders.contains(path)) {
         if (origin == MakeOrigin::CreateDialog)
