@@ -310,7 +310,8 @@ void TOkiniForm::HoverOver(int cell)
 
     const QString tag = FavoriteExtensionTag(entry.Name, entry.PhotoPath);
     const int n = int(tag.size());
-    picture.FillRect(75 - 6 * n, TagTop, 6 * n + 3, TagBottom - TagTop + 1, PaleYellow.red(), PaleYellow.green(),
+    // x 75 - 6n up to 77 and y 44 up to 57, ends excluded: inside the kept band.
+    picture.FillRect(75 - 6 * n, TagTop, 6 * n + 2, TagBottom - TagTop, PaleYellow.red(), PaleYellow.green(),
                      PaleYellow.blue());
     {
         QImage image = DibAsImage(picture);
