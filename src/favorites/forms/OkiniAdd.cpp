@@ -47,8 +47,9 @@ TOkiniAddForm::TOkiniAddForm(ViewerState& state, FavoriteStore& store, QWidget* 
     FavoriteTree::Style(OAFolderTree);
     OAFolderTree->viewport()->installEventFilter(this);
 
-    MakeBtn = Button(this, "MakeBtn", QStringLiteral("フォルダ作成"), {4, height - 51, 90, 22});
-    Label(this, "NameLbl", QStringLiteral("お気に入り写真名"), {4, height - 37, 160, 12});
+    // The button stands right of the label below it, so the two never overlap.
+    MakeBtn = Button(this, "MakeBtn", QStringLiteral("フォルダ作成"), {Width - 94, height - 51, 90, 20});
+    Label(this, "NameLbl", QStringLiteral("お気に入り写真名"), {4, height - 37, 140, 12});
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     NameEdit->setFont(UiFont(12));
