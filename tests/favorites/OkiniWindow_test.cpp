@@ -8,6 +8,7 @@
 #include "favorites/forms/FavoritesFlow.h"
 #include "favorites/forms/Okini.h"
 #include "favorites/forms/OkiniAdd.h"
+#include "fileops/forms/Folder.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
 #include "support/PhotoFixtures.h"
@@ -395,4 +396,102 @@ TEST(FavoritesFromTheMainWindow, AddMoveAndOpen)
     // The window closed and the main window opened the favourite's photo.
     EXPECT_EQ(form.State.DisplayedPhoto, "b.jpg");
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(' ').toStdString();
+}
+
+namespace {
+
+// Answers the folder dialogs that open next, one step each: "make",
+// "delete", or a name to rename to; `seen` records each dialog's state.
+struct FolderDialogScript {
+    QStringList steps;
+    QStringList seen;
+    void start() { QTimer::singleShot(0, [this] { answer(); }); }
+    void answer()
+    {
+        auto* dialog = qobject_cast<TFolderForm*>(QApplication::activeModalWidget());
+        if (!dialog) return QTimer::singleShot(10, [this] { answer(); });
+        seen << QStringLiteral("%1 %2 %3%4").arg(dialog->FolderDialogMode).arg(dialog->NameEdit->text())
+                    .arg(dialog->HenkouBtn->isEnabled() ? "rename" : "-").arg(dialog->DelBtn->isEnabled() && !dialog->DelBtn->isHidden() ? " delete" : "");
+        const QString step = steps.takeFirst();
+        if (!steps.isEmpty()) QTimer::singleShot(10, [this] { answer(); });
+        if (step == "make") dialog->MakeBtn->click();
+        else if (step == "delete") dialog->DelBtn->click();
+        else {
+            dialog->NameEdit->setText(step);
+            dialog->HenkouBtn->click();
+        }
+    }
+};
+
+}  // namespace
+
+// The folder dialog on the favourites tree: the root can only hold a new
+// folder, which the second dialog names; a folder is renamed and deleted.
+TEST(FavoritesWindow, FolderDialogMakesRenamesAndDeletesFavoritesFolders)
+{
+    WindowFixture f;
+    f.files({"a"}, {"a\\x.jpg"}, {"/x.jpg"});
+    TOkiniForm& w = f.open();
+    FolderDialogScript script;
+
+    script.steps = {"make", "夏"};
+    script.start();
+    Press(w.OFolderTree, "お気に入り", Qt::RightButton);
+    EXPECT_EQ(script.seen, (QStringList{"1 お気に入り -", "1 新しいフォルダ rename"}));
+    EXPECT_EQ(f.lines("OkiniF.dat"), (QStringList{"夏", "a"}));  // depth 0: before the first line
+    EXPECT_EQ(f.state.CurrentFavoriteFolder, "夏");
+    EXPECT_TRUE(node(w.OFolderTree, "夏")->isSelected());
+
+    script.seen.clear();
+    script.steps = {"b"};
+    script.start();
+    Press(w.OFolderTree, "a", Qt::RightButton);
+    EXPECT_EQ(script.seen, QStringList{"1 a rename delete"});
+    EXPECT_EQ(f.lines("OkiniF.dat"), (QStringList{"夏", "b"}));
+    EXPECT_EQ(f.lines("Okini.dat"), QStringList{"b\\x.jpg"});
+    EXPECT_EQ(f.state.CurrentFavoriteFolder, "b");
+
+    // b holds a favourite: refused; 夏 is empty: deleted, b selected.
+    script.steps = {"delete"};
+    script.start();
+    Press(w.OFolderTree, "b", Qt::RightButton);
+    EXPECT_EQ(f.dialogs.shown.size(), 1);
+    script.steps = {"delete"};
+    script.start();
+    Press(w.OFolderTree, "夏", Qt::RightButton);
+    EXPECT_EQ(f.lines("OkiniF.dat"), QStringList{"b"});
+    EXPECT_EQ(f.state.CurrentFavoriteFolder, "b");
+    EXPECT_EQ(w.Store().Entries.size(), 1u);
+}
+
+// A disk folder renamed in the main window's tree: favourites of photos in
+// it follow the photos.
+TEST(FavoritesFromTheMainWindow, RenamingADiskFolderRewritesThePhotoPaths)
+{
+    TempFolder program, disk, runtime;
+    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ScriptedDialogs dialogs;
+    SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+    disk.write("one/sub/a.jpg", JpegCodec::Encode(SyntheticPhoto(64, 48, 5), 90));
+    disk.write("one/subway/b.jpg", JpegCodec::Encode(SyntheticPhoto(64, 48, 6), 90));
+    program.write("Okini.dat", "a.jpg\r\nb.jpg\r\n");
+    program.write("Okini2.dat", TextFile::LinesBytes({disk.file("one/sub/a.jpg"), disk.file("one/subway/b.jpg")}));
+    TMainForm form(QStringList{"Kuvolia"});
+    form.State.PhotoFolderPath[1] = form.State.FolderLastPath[1] = disk.file("one");
+    form.State.StartupDone = true;
+    form.show();
+    form.Folders().Navigator().SelectPhotoFolder(1);
+    QApplication::processEvents();
+
+    FolderDialogScript script;
+    script.steps = {"trip"};
+    script.start();
+    auto* tree = Control<QTreeWidget>(form, "FolderTree");
+    Mouse(tree->viewport(), QEvent::MouseButtonPress, Qt::RightButton, nodeCentre(tree, "sub"));
+    QApplication::processEvents();
+    ASSERT_TRUE(QFileInfo(disk.file("one/trip/a.jpg")).isFile());
+    EXPECT_EQ(script.seen, QStringList{"0 sub rename delete"});
+    EXPECT_EQ(TextFile::ReadLines(program.file("Okini2.dat")),
+              (QStringList{disk.file("one/trip/a.jpg"), disk.file("one/subway/b.jpg")}));
 }
