@@ -5,6 +5,7 @@
 
 #include "app/OwnSettings.h"
 #include "app/Settings.h"
+#include "favorites/FavoriteState.h"
 #include "platform/Dib.h"
 #include "slideshow/SlideState.h"
 
@@ -131,6 +132,6 @@ struct PipelineBitmaps {
 };
 
 struct ViewerState : Settings, OwnSettings, PhotoEditState, FolderPlaces, ListState, SelectionState, ModeState,
-                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps, SlideshowState {
+                     DisplayedPhotoState, ZoomFields, RunFlags, PipelineBitmaps, SlideshowState, FavoriteState {
     bool PhotoDisplayed() const { return !DisplayedPhoto.isEmpty(); }
 };

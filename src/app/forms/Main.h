@@ -32,6 +32,7 @@ class THenshuPanel;
 class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
+class FavoritesFlow;
 struct RenderResult;
 class MainSlideHost;
 class TFullGamenForm;
@@ -50,6 +51,7 @@ public:
     TThumbPanel& Strip() const { return *ThumbPnl; }
     TWideThumbForm& WideThumbs() const { return *wideThumbForm_; }
     TFolderPanel& Folders() const { return *FolderPnl; }
+    FavoritesFlow& Favorites() const { return *favorites_; }
     TPhotoView& View() const { return *ViewImg; }
 
     // Runs a command through the gate, as its menu item, key or button does.
@@ -182,6 +184,8 @@ private:
     void FolderMenu(const QPoint& anchor);
     int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
     void AppSetCommand();
+    // MainFavorites.cpp: the favourites window and adding to it.
+    void RegisterFavoriteCommands();
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;
@@ -217,6 +221,7 @@ private:
     TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
     bool fillingPanes_ = false;             // a panorama pane is being opened
     TWideThumbForm* wideThumbForm_ = nullptr;
+    FavoritesFlow* favorites_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;
     QPoint firstRunPosition_;

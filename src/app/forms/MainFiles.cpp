@@ -4,6 +4,7 @@
 #include "app/forms/Main.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/PhotoView.h"
+#include "favorites/FavoriteStore.h"
 #include "fileops/FolderRename.h"
 #include "fileops/MovePhoto.h"
 #include "fileops/OtherApps.h"
@@ -13,6 +14,7 @@
 #include "fileops/forms/Rename.h"
 #include "folders/FolderLabel.h"
 #include "folders/forms/FolderPanel.h"
+#include "platform/DialogService.h"
 #include "platform/forms/BusyCursor.h"
 #include "thumbnails/Strip.h"
 #include "thumbnails/forms/ThumbPanel.h"
@@ -97,7 +99,10 @@ int TMainForm::ShowFolderDialog(const QString& folder, bool withButtons, const Q
             FolderPnl->Navigator().ShowPhotoFolderTree(State.PhotoFolderNo);
             FolderPnl->RefreshFolderLabels();
         },
-        nullptr,  // the favourites' photo paths, once favourites exist
+        [this](const QString& from, const QString& to) {
+            if (!FavoriteStore::RewritePhotoPaths(State.ProgramFolder, from, to))
+                ShowMessageLines({QStringLiteral("お気に入りのファイルを保存できませんでした。")});
+        },
     };
     TFolderForm dialog(folder, withButtons, anchor, frameGeometry(),
                        [this, folder, hooks](const QString& typed) { return RenameDiskFolder(State, folder, typed, hooks); },

@@ -63,6 +63,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     }
     RegisterCommands();
     RegisterFileCommands();
+    RegisterFavoriteCommands();
     ConnectPanels();
     ConnectPanorama();
     ConnectFileDrops();

@@ -59,6 +59,28 @@ TFolderForm::TFolderForm(const QString& folderPath, bool withButtons, const QPoi
     NameEdit->setFocus();
 }
 
+void TFolderForm::UseFavoritesFolder(int mode, const QString& favoritesPath)
+{
+    FolderDialogMode = mode;
+    if (favoritesPath.isEmpty()) {
+        const QString root = QStringLiteral("お気に入り");
+        FolderLbl->setText(root);
+        FolderLbl->setToolTip(root);
+        NameEdit->setText(root);
+        NameEdit->setReadOnly(true);
+        HenkouBtn->setEnabled(false);
+        DelBtn->setEnabled(false);
+        MakeBtn->setFocus();
+        return;
+    }
+    const QString shown = QStringLiteral("お気に入り\\") + favoritesPath;
+    FolderLbl->setText(FolderLbl->fontMetrics().elidedText(shown, Qt::ElideLeft, FolderLbl->width()));
+    FolderLbl->setToolTip(favoritesPath);
+    NameEdit->setText(favoritesPath.mid(favoritesPath.lastIndexOf(u'\\') + 1));
+    NameEdit->selectAll();
+    NameEdit->setFocus();
+}
+
 void TFolderForm::Henkou()
 {
     if (rename_ && rename_(NameEdit->text())) return done(ClosedResult);

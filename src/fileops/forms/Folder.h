@@ -1,8 +1,9 @@
 #pragma once
 // The folder dialog of a folder tree: rename the selected folder in place,
 // or close with 6 (delete it) or 1 (make a new folder inside it) for the
-// caller to carry out. Only the photo folder tree on disk (mode 0) is
-// served so far; the mode is kept for the favourites trees.
+// caller to carry out. Mode 0 serves the photo folder tree on disk; modes 1
+// (favourites window) and 2 (add-to-favourites dialog) favourites folders,
+// whose paths use "\\" and whose rename the caller's callback does.
 
 #include <QDialog>
 #include <QLabel>
@@ -21,7 +22,11 @@ public:
     TFolderForm(const QString& folderPath, bool withButtons, const QPoint& anchor, const QRect& bounds,
                 std::function<bool(const QString& typed)> rename, QWidget* parent = nullptr);
 
-    int FolderDialogMode = 0;
+    enum Mode { DiskFolder = 0, FavoritesWindowFolder = 1, AddDialogFolder = 2 };
+    int FolderDialogMode = DiskFolder;
+    // Serves a favourites folder (mode 1 or 2); the root (empty path) cannot
+    // be renamed or deleted, only hold a new folder.
+    void UseFavoritesFolder(int mode, const QString& favoritesPath);
     QLabel* FolderLbl;
     QLineEdit* NameEdit;
     QPushButton *HenkouBtn, *DelBtn, *MakeBtn, *TojiruBtn;

@@ -167,6 +167,10 @@ void TFolderPanel::ConnectControls()
         emit focusBack();
         emit explorerPressed();
     });
+    connect(OkiniBtn, &QPushButton::clicked, this, [this] {
+        emit focusBack();
+        emit favoritesPressed();
+    });
 
     connect(FolderTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeNodeToggled(item); });
     connect(FolderTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeNodeToggled(item); });

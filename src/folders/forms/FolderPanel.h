@@ -57,6 +57,7 @@ signals:
     // A right press on the tree: the folder menu at this screen point.
     void folderMenuRequested(QPoint anchor);
     void explorerPressed();  // open the selected folder in the file manager
+    void favoritesPressed();  // the favourites window
     void focusBack();  // the hidden button takes the keyboard again
 
 private:

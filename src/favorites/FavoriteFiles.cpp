@@ -1,0 +1,113 @@
+#include "favorites/FavoriteFiles.h"
+
+#include "platform/SafeFile.h"
+#include "platform/TextFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace FavoriteFiles {
+
+namespace {
+
+QString in(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+QString pending(const QString& path) { return path + QStringLiteral(".new"); }
+
+// Renames the finished ".new" file over the file, when it is there.
+bool finishRename(const QString& path)
+{
+    const QString from = pending(path);
+    if (!QFile::exists(from)) return true;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// Keeps the lines beyond the common prefix in the side file; true when
+// they were not kept there yet.
+bool keepUnpaired(const QString& programFolder, const QStringList& keys, const QStringList& paths)
+{
+    const qsizetype common = std::min(keys.size(), paths.size());
+    QStringList body;
+    for (qsizetype i = common; i < keys.size(); ++i) body << KeyFile + u' ' + keys[i];
+    for (qsizetype i = common; i < paths.size(); ++i) body << PathFile + u' ' + paths[i];
+    const QString sidePath = in(programFolder, UnpairedFile);
+    const QStringList existing = TextFile::ReadLines(sidePath);
+    // Whole lines only: "a" is not kept by a line "ab".
+    const QString kept = u'\n' + existing.join(u'\n') + u'\n';
+    if (kept.contains(u'\n' + body.join(u'\n') + u'\n')) return false;
+    const QString heading = u'[' + QDateTime::currentDateTime().toString(Qt::ISODate) + u']';
+    return TextFile::WriteLines(sidePath, existing + QStringList{heading} + body);
+}
+
+}  // namespace
+
+void RecoverPairWrite(const QString& programFolder)
+{
+    const QString keys = in(programFolder, KeyFile), paths = in(programFolder, PathFile);
+    const QString mark = in(programFolder, CommitMark);
+    if (QFile::exists(mark)) {
+        // Both new files were whole before the mark was made: finish.
+        if (finishRename(keys) && finishRename(paths)) QFile::remove(mark);
+        return;
+    }
+    QFile::remove(pending(keys));
+    QFile::remove(pending(paths));
+}
+
+Lists Load(const QString& programFolder, LoadReport* report)
+{
+    RecoverPairWrite(programFolder);
+    Lists lists;
+    lists.Folders = TextFile::ReadLines(in(programFolder, FolderFile));
+    lists.Keys = TextFile::ReadLines(in(programFolder, KeyFile));
+    lists.Paths = TextFile::ReadLines(in(programFolder, PathFile));
+    if (lists.Keys.size() != lists.Paths.size()) {
+        const qsizetype common = std::min(lists.Keys.size(), lists.Paths.size());
+        const bool saved = keepUnpaired(programFolder, lists.Keys, lists.Paths);
+        if (report) {
+            report->UnpairedLines = int(lists.Keys.size() + lists.Paths.size() - 2 * common);
+            report->UnpairedSaved = saved;
+        }
+        lists.Keys = lists.Keys.mid(0, common);
+        lists.Paths = lists.Paths.mid(0, common);
+    }
+    return lists;
+}
+
+bool SaveFolders(const QString& programFolder, const QStringList& folders)
+{
+    return TextFile::WriteLines(in(programFolder, FolderFile), folders);
+}
+
+bool SaveKeys(const QString& programFolder, const QStringList& keys)
+{
+    return TextFile::WriteLines(in(programFolder, KeyFile), keys);
+}
+
+bool SavePair(const QString& programFolder, const QStringList& keys, const QStringList& paths)
+{
+    RecoverPairWrite(programFolder);  // an earlier cut-off write first
+    const QString keyPath = in(programFolder, KeyFile), pathPath = in(programFolder, PathFile);
+    const QString mark = in(programFolder, CommitMark);
+    if (!WriteFileWhole(pending(keyPath), TextFile::LinesBytes(keys)) ||
+        !WriteFileWhole(pending(pathPath), TextFile::LinesBytes(paths)) || !WriteFileWhole(mark, QByteArray())) {
+        QFile::remove(pending(keyPath));
+        QFile::remove(pending(pathPath));
+        return false;
+    }
+    const bool renamed = finishRename(keyPath) && finishRename(pathPath);
+    // A failed rename leaves the mark: the next load finishes the pair.
+    if (renamed) QFile::remove(mark);
+    return renamed;
+}
+
+QStringList UnpairedLinesMessage(int count)
+{
+    return {QStringLiteral("「%1」と「%2」の行数が合わないため、").arg(KeyFile, PathFile),
+            QStringLiteral("対応の取れない%1行を「%2」に保存しました。").arg(count).arg(UnpairedFile),
+            QStringLiteral("それ以外のお気に入りはそのまま使えます。")};
+}
+
+}  // namespace FavoriteFiles

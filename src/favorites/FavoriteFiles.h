@@ -1,0 +1,55 @@
+#pragma once
+// The three favourites files in the program folder, CP932 with CR LF:
+//   OkiniF.dat  favourites folder paths ("a", "a\b"), never decreasing in depth
+//   Okini.dat   favourite keys ("a\b\name.jpg", or "name.jpg" in the root)
+//   Okini2.dat  the photo path of the key on the same line of Okini.dat
+//
+// Okini.dat and Okini2.dat must stay line-parallel, so they are replaced
+// together: both are written whole to ".new" files, a commit mark is made,
+// both are renamed into place, and the mark goes. A writer killed after the
+// mark is finished by the next load; one killed before it leaves the old
+// pair. Pairs found unequal in length all the same (hand edits, older
+// writers) keep their common prefix; the unpaired lines are saved in a side
+// file and reported once.
+
+#include <QString>
+#include <QStringList>
+
+namespace FavoriteFiles {
+
+inline const QString FolderFile = QStringLiteral("OkiniF.dat");
+inline const QString KeyFile = QStringLiteral("Okini.dat");
+inline const QString PathFile = QStringLiteral("Okini2.dat");
+inline const QString CommitMark = QStringLiteral("Okini.commit");
+inline const QString UnpairedFile = QStringLiteral("Okini-unpaired.txt");
+
+struct Lists {
+    QStringList Folders, Keys, Paths;
+};
+
+// What loading found besides the lists.
+struct LoadReport {
+    int UnpairedLines = 0;     // lines beyond the common prefix of keys and paths
+    bool UnpairedSaved = false;  // newly written to the side file: say so
+};
+
+// Loads the three files (a missing file is an empty list), finishing or
+// dropping an interrupted pair write first. Writes nothing else except the
+// side file for unpaired lines.
+Lists Load(const QString& programFolder, LoadReport* report = nullptr);
+
+// Writes OkiniF.dat whole.
+bool SaveFolders(const QString& programFolder, const QStringList& folders);
+// Writes Okini.dat alone (renames and moves keep every line in place).
+bool SaveKeys(const QString& programFolder, const QStringList& keys);
+// Replaces Okini.dat and Okini2.dat together (keys and paths of equal length).
+bool SavePair(const QString& programFolder, const QStringList& keys, const QStringList& paths);
+
+// Finishes a pair write that was cut off after its commit mark, or drops one
+// cut off before it. Done by Load; exposed for the tests.
+void RecoverPairWrite(const QString& programFolder);
+
+// The message shown once when unpaired lines were set aside.
+QStringList UnpairedLinesMessage(int count);
+
+}  // namespace FavoriteFiles
