@@ -130,6 +130,7 @@ void TMainForm::BuildPanels()
     ViewImg = new TPhotoView(State, Display, Client);
     ThumbPnl = new TThumbPanel(State, Client);
     wideThumbForm_ = new TWideThumbForm(State, this);
+    wideThumbForm_->UseFeed(&ThumbPnl->Feed());
     HenshuPnl = new THenshuPanel(Client);
     FolderPnl = new TFolderPanel(State, Client);
     ExifPnl = new TExifPanel(Client);
