@@ -42,12 +42,12 @@ int nearest(double value) { return int(value + 0.5); }
 // every way out.
 class PhotoFile {
 public:
-    explicit PhotoFile(const QString& path) : path_(path)
+    PhotoFile(const QString& path, bool mayExtract) : path_(path)
     {
         if (QFileInfo::exists(path)) return;
         const auto& extract = ThumbnailHooks().ExtractArchiveMember;
         QString extracted, folder;
-        if (extract && extract(path, extracted, folder) && QFileInfo::exists(extracted)) {
+        if (mayExtract && extract && extract(path, extracted, folder) && QFileInfo::exists(extracted)) {
             path_ = extracted;
             extractionFolder_ = folder;
             fromArchive_ = true;
@@ -173,7 +173,7 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
 {
     ThumbnailOutcome outcome;
     const BusyScope busy(request.ShowBusyCursor);
-    PhotoFile file(request.PhotoPath);
+    PhotoFile file(request.PhotoPath, request.MayExtract);
     if (!file.Found()) {
         outcome.Unreadable = true;
         return outcome;

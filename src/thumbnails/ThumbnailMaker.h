@@ -46,6 +46,9 @@ struct ThumbnailRequest {
     int GlobalSharpness = 12;       // what sharpness level 0 of a companion means
     int ZoomPixelLimit = 50'000'000;
     bool ShowBusyCursor = true;
+    // A photo that is not a plain file may be taken from its archive. Off on
+    // worker threads: the archive services belong to the UI thread.
+    bool MayExtract = true;
     // Made on a worker thread: written to the cache only while this cache
     // epoch lasts (ThumbCacheWrites.h). 0: written unconditionally.
     uint64_t CacheEpoch = 0;

@@ -44,7 +44,7 @@ void ThumbnailPool::Replace(std::vector<ThumbnailJob> jobs)
 bool ThumbnailPool::Idle() const
 {
     const std::lock_guard guard(lock_);
-    return queue_.empty() && inHand_.empty();
+    return queue_.empty() && inHand_.empty() && undelivered_ == 0;
 }
 
 int ThumbnailPool::MadeCount() const
@@ -77,15 +77,25 @@ void ThumbnailPool::Work()
         auto result = std::make_shared<ThumbnailResult>();
         result->Job = std::move(job);
         result->Job.Request.ShowBusyCursor = false;  // no cursor from here
+        result->Job.Request.MayExtract = false;
         result->Thumbnail.SetSize(ThumbCache::Width, ThumbCache::Height);
         result->Outcome = MakeThumbnailOf(result->Job.Request, result->Thumbnail);
         {
             const std::lock_guard guard(lock_);
             inHand_.erase(std::find(inHand_.begin(), inHand_.end(), result->Job.Request.PhotoPath));
             ++made_;
+            ++undelivered_;
         }
         // Handed back through the owner's event loop; dropped with the pool.
         QMetaObject::invokeMethod(
-            this, [this, result] { receiver_(*result); }, Qt::QueuedConnection);
+            this,
+            [this, result] {
+                {
+                    const std::lock_guard guard(lock_);
+                    --undelivered_;
+                }
+                receiver_(*result);
+            },
+            Qt::QueuedConnection);
     }
 }

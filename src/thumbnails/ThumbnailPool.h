@@ -48,8 +48,7 @@ public:
     void Replace(std::vector<ThumbnailJob> jobs);
     void Cancel() { Replace({}); }
 
-    // Nothing queued and nothing being made (results may still be on their
-    // way through the event loop).
+    // Nothing queued, nothing being made, every result handed back.
     bool Idle() const;
     int ThreadCount() const { return int(workers_.size()); }
     // How many thumbnails the workers have made since the pool started.
@@ -68,6 +67,7 @@ private:
     std::deque<ThumbnailJob> queue_;
     std::vector<QString> inHand_;  // paths being made
     int made_ = 0;
+    int undelivered_ = 0;  // made, on their way through the event loop
     bool held_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
