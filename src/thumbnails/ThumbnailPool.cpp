@@ -44,7 +44,7 @@ void ThumbnailPool::Replace(std::vector<ThumbnailJob> jobs)
 bool ThumbnailPool::Idle() const
 {
     const std::lock_guard guard(lock_);
-    return queue_.empty() && inHand_.empty() && undelivered_ == 0;
+    return queue_.empty() && inHand_.empty() && done_.empty();
 }
 
 int ThumbnailPool::MadeCount() const
@@ -74,28 +74,34 @@ void ThumbnailPool::Work()
             queue_.pop_front();
             inHand_.push_back(job.Request.PhotoPath);
         }
-        auto result = std::make_shared<ThumbnailResult>();
-        result->Job = std::move(job);
-        result->Job.Request.ShowBusyCursor = false;  // no cursor from here
-        result->Job.Request.MayExtract = false;
-        result->Thumbnail.SetSize(ThumbCache::Width, ThumbCache::Height);
-        result->Outcome = MakeThumbnailOf(result->Job.Request, result->Thumbnail);
+        ThumbnailResult result;
+        result.Job = std::move(job);
+        result.Job.Request.ShowBusyCursor = false;  // no cursor from here
+        result.Job.Request.MayExtract = false;
+        result.Thumbnail.SetSize(ThumbCache::Width, ThumbCache::Height);
+        result.Outcome = MakeThumbnailOf(result.Job.Request, result.Thumbnail);
         {
             const std::lock_guard guard(lock_);
-            inHand_.erase(std::find(inHand_.begin(), inHand_.end(), result->Job.Request.PhotoPath));
+            inHand_.erase(std::find(inHand_.begin(), inHand_.end(), result.Job.Request.PhotoPath));
             ++made_;
-            ++undelivered_;
+            done_.push_back(std::move(result));
         }
-        // Handed back through the owner's event loop; dropped with the pool.
-        QMetaObject::invokeMethod(
-            this,
-            [this, result] {
-                {
-                    const std::lock_guard guard(lock_);
-                    --undelivered_;
-                }
-                receiver_(*result);
-            },
-            Qt::QueuedConnection);
+        // The result itself goes through done_ under our own lock; the
+        // owner's event loop is only told to look.
+        QMetaObject::invokeMethod(this, "HandBack", Qt::QueuedConnection);
+    }
+}
+
+void ThumbnailPool::HandBack()
+{
+    for (;;) {
+        ThumbnailResult result;
+        {
+            const std::lock_guard guard(lock_);
+            if (done_.empty()) return;
+            result = std::move(done_.front());
+            done_.pop_front();
+        }
+        receiver_(result);
     }
 }

@@ -58,6 +58,7 @@ public:
     void Hold(bool held);
 
 private:
+    Q_INVOKABLE void HandBack();  // on the owner's thread
     void Work();
     bool BeingMade(const QString& path) const;  // under lock_
 
@@ -67,7 +68,7 @@ private:
     std::deque<ThumbnailJob> queue_;
     std::vector<QString> inHand_;  // paths being made
     int made_ = 0;
-    int undelivered_ = 0;  // made, on their way through the event loop
+    std::deque<ThumbnailResult> done_;  // made, not yet handed back
     bool held_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
