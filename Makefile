@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build samples run test test-asan fuzz bench install clean
+.PHONY: deps configure build samples run test test-asan test-tsan fuzz bench install clean
 
 deps:
 	./scripts/install-deps.sh
@@ -44,6 +44,22 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The tests of the worker threads (background thumbnails, the photo ahead)
+# under the thread sanitizer, in a folder of their own. Qt is not built with
+# it, so its own locking is invisible to the checker: tools/tsan.supp names
+# those internals.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS ?= ThumbnailPool*:BackgroundWork*
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVOLIA_TSAN=ON \
+	    $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_thumbnails test_app
+	for t in thumbnails app; do \
+	    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tools/tsan.supp" \
+	    QT_QPA_PLATFORM=offscreen $(TSAN_BUILD)/tests/test_$$t --gtest_filter='$(TSAN_TESTS)' || exit 1; \
+	done
+
 # The libFuzzer targets (clang), built in their own folder and each run for
 # FUZZ_SECONDS, FUZZ_JOBS at a time; tools/fuzz.sh says where results go.
 FUZZ_BUILD ?= build-fuzz
@@ -66,4 +82,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

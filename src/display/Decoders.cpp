@@ -3,6 +3,8 @@
 #include "display/JpegCodec.h"
 #include "display/TiffReader.h"
 
+#include <mutex>
+
 namespace {
 
 PluginLoader& InstalledPluginLoader()
@@ -13,8 +15,16 @@ PluginLoader& InstalledPluginLoader()
 
 bool DecodeWithPlugins(const QString& path, Dib& out, QString* error)
 {
+    // Plug-ins were written for one caller at a time; thumbnails and the
+    // photo ahead are decoded on worker threads, so calls take turns.
+    static std::mutex oneAtATime;
     const PluginLoader& loader = InstalledPluginLoader();
-    if (loader && loader(path, out) && !out.IsEmpty()) return true;
+    bool decoded = false;
+    if (loader) {
+        const std::lock_guard guard(oneAtATime);
+        decoded = loader(path, out);
+    }
+    if (decoded && !out.IsEmpty()) return true;
     out.Clear();
     if (error && error->isEmpty()) *error = QStringLiteral("No decoder for this file");
     return false;

@@ -4,6 +4,7 @@
 #include "display/CameraOrientation.h"
 #include "display/Decoders.h"
 #include "display/PhotoInfo.h"
+#include "display/PhotoPrefetch.h"
 #include "fileops/MissingBasePhoto.h"
 #include "folders/ArchiveFolders.h"
 #include "folders/PhotoList.h"
@@ -102,7 +103,10 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     }
 
     QString error;
-    if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), s.SourceImage, InstalledPluginRouting(), &error)) {
+    PhotoPrefetch* ahead = ActivePrefetch();
+    const bool decodedAhead = ahead && ahead->Take(path, s.SourceImage);
+    if (!decodedAhead && !DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), s.SourceImage,
+                                      InstalledPluginRouting(), &error)) {
         qInfo("%s: %s", qPrintable(path), qPrintable(error));
         return readError(s, index, view, true);
     }
@@ -126,5 +130,6 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
         ApplyKvoState(s, stored, s.SourceImage.Width(), s.SourceImage.Height());
     }
     view.Render();
+    PrefetchAround(s, index);
     return OpenOutcome::Shown;
 }

@@ -2,6 +2,7 @@
 
 #include "app/ViewerState.h"
 #include "platform/TextFile.h"
+#include "thumbnails/ThumbCacheWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,7 @@ QString ThumbCacheRoot(const QString& thumbnailFolder, int folderNo)
 QString ThumbCacheFolder(const QString& thumbnailFolder, const QString& photoFolderPath,
                          int folderNo, const QString& folder)
 {
+    ThumbCacheChanging();  // whoever looks a cache folder up may change it next
     return joinPath(ThumbCacheRoot(thumbnailFolder, folderNo), mirroredPart(photoFolderPath, folder));
 }
 
@@ -117,6 +119,7 @@ bool RememberThumbRotation(const QString& cachePath, uint8_t rotation)
 
 bool RememberThumbRotation(const QString& cachePath, std::optional<uint8_t> rotation)
 {
+    ThumbCacheChanging();
     QFile::remove(cachePath);
     const QString rotationPath = ThumbRotationPath(cachePath);
     if (!rotation) {

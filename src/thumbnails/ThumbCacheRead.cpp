@@ -67,7 +67,7 @@ bool ReadCachedThumbnailNative(const QByteArray& nativePath, Dib& thumbnail)
     // The strip reads eight of these at a time: plain system calls into one
     // buffer, no allocation. A good file is 14454 bytes; anything beyond
     // MaxCacheFileBytes cannot be an 80x60 bitmap of any kind.
-    static char buffer[MaxCacheFileBytes + 1];
+    thread_local char buffer[MaxCacheFileBytes + 1];
     const qsizetype size = readSmallFile(nativePath, buffer, sizeof buffer);
     if (size <= 0 || size > MaxCacheFileBytes) return false;
     if (readOwnFormat(buffer, size, thumbnail)) return true;

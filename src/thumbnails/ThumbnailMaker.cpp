@@ -8,6 +8,7 @@
 #include "kvo/KvoNames.h"
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbCacheRead.h"
+#include "thumbnails/ThumbCacheWrites.h"
 #include "thumbnails/ThumbnailDecode.h"
 #include "thumbnails/ThumbnailRender.h"
 
@@ -41,12 +42,12 @@ int nearest(double value) { return int(value + 0.5); }
 // every way out.
 class PhotoFile {
 public:
-    explicit PhotoFile(const QString& path) : path_(path)
+    PhotoFile(const QString& path, bool mayExtract) : path_(path)
     {
         if (QFileInfo::exists(path)) return;
         const auto& extract = ThumbnailHooks().ExtractArchiveMember;
         QString extracted, folder;
-        if (extract && extract(path, extracted, folder) && QFileInfo::exists(extracted)) {
+        if (mayExtract && extract && extract(path, extracted, folder) && QFileInfo::exists(extracted)) {
             path_ = extracted;
             extractionFolder_ = folder;
             fromArchive_ = true;
@@ -105,10 +106,11 @@ ThumbView companionView(const KvoState& kvo, const ThumbnailRequest& request)
     return view;
 }
 
-// The decoded photo of the thumbnail being made, reused from one to the next.
+// The decoded photo of the thumbnail being made, reused from one to the next
+// (one per thread: workers make thumbnails side by side).
 Dib& decodeBuffer()
 {
-    static Dib buffer;
+    thread_local Dib buffer;
     return buffer;
 }
 
@@ -149,8 +151,9 @@ void render(const Dib& photo, const ThumbView& view, Dib& buffer)
     ApplySharpness(buffer, 0, 0, Width, Height, view.Sharpness);
 }
 
-bool saveToCache(const QString& cachePath, const Dib& thumbnail)
+bool saveToCache(const QString& cachePath, const Dib& thumbnail, uint64_t epoch)
 {
+    if (epoch != 0) return SaveThumbnailIfCurrent(cachePath, thumbnail.ToBmpData(), epoch);
     QDir().mkpath(QFileInfo(cachePath).path());
     return thumbnail.SaveBmp(cachePath);
 }
@@ -170,7 +173,7 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
 {
     ThumbnailOutcome outcome;
     const BusyScope busy(request.ShowBusyCursor);
-    PhotoFile file(request.PhotoPath);
+    PhotoFile file(request.PhotoPath, request.MayExtract);
     if (!file.Found()) {
         outcome.Unreadable = true;
         return outcome;
@@ -214,13 +217,14 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
                            RotatedHeight(photo, view.Rotation) >= Height;
     releaseBigBuffer(photo);
     if (!request.CachePath.isEmpty() && (file.FromArchive() || bigEnough))
-        outcome.Saved = saveToCache(request.CachePath, thumbnail);
+        outcome.Saved = saveToCache(request.CachePath, thumbnail, request.CacheEpoch);
     return outcome;
 }
 
-ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cachePath)
+namespace {
+
+ThumbnailRequest requestFor(const ViewerState& state, const PhotoEntry& entry, const QString& cachePath)
 {
-    PhotoEntry& entry = state.PhotoList[index];
     ThumbnailRequest request;
     request.PhotoPath = state.CurrentFolder + u'/' + entry.Name;
     request.Rotation = entry.ThumbRotation;
@@ -230,19 +234,35 @@ ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cac
     request.GlobalSharpness = state.GlobalSharpness;
     request.ZoomPixelLimit = state.ZoomPixelLimit;
     request.ShowBusyCursor = !state.SlideshowRunning;
-    if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
-    const ThumbnailOutcome outcome = MakeThumbnailOf(request, *entry.ThumbImage);
+    return request;
+}
+
+// What a made (or failed) thumbnail tells the entry and the state.
+void takeOutcome(ViewerState& state, PhotoEntry& entry, const ThumbnailOutcome& outcome)
+{
     if (outcome.Unreadable) entry.UnreadableMark = true;
     if (outcome.StripRedrawNeeded) state.FolderWatchActive = false;
+}
+
+}  // namespace
+
+ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cachePath)
+{
+    PhotoEntry& entry = state.PhotoList[index];
+    const ThumbnailRequest request = requestFor(state, entry, cachePath);
+    if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
+    const ThumbnailOutcome outcome = MakeThumbnailOf(request, *entry.ThumbImage);
+    takeOutcome(state, entry, outcome);
     return outcome;
 }
 
-ThumbnailOutcome LoadThumbnail(ViewerState& state, int index)
+std::optional<ThumbnailRequest> StartLoadingThumbnail(ViewerState& state, int index,
+                                                      ThumbnailOutcome* settled)
 {
     ThumbnailOutcome outcome;
-    if (index < 1 || index >= int(state.PhotoList.size())) return outcome;
+    if (index < 1 || index >= int(state.PhotoList.size())) return std::nullopt;
     PhotoEntry& entry = state.PhotoList[index];
-    if (entry.Name.isEmpty()) return outcome;
+    if (entry.Name.isEmpty()) return std::nullopt;
     const bool cached = state.PhotoFolderNo >= 1 && state.PhotoFolderNo <= 3;
     const EntryCacheFiles files = cached ? EntryCacheFilesOf(state, entry.Name) : EntryCacheFiles();
     if (cached && NativeFileExists(files.NativeRotation))
@@ -258,11 +278,38 @@ ThumbnailOutcome LoadThumbnail(ViewerState& state, int index)
     if (cached && cacheFits && ReadCachedThumbnailNative(files.NativeThumbnail, thumbnail)) {
         outcome.Produced = outcome.FromCache = true;
     } else if (!entry.UnreadableMark) {
-        outcome = MakeThumbnail(state, index, cacheFits ? files.Thumbnail : QString());
+        ThumbnailRequest request = requestFor(state, entry, cacheFits ? files.Thumbnail : QString());
+        request.CacheEpoch = ThumbCacheEpoch();
+        return request;
     }
-    if (!outcome.Produced) {
-        thumbnail.SetSize(Width, Height);  // black
-    }
+    if (!outcome.Produced) thumbnail.SetSize(Width, Height);  // black
+    entry.ThumbLoaded = true;
+    if (settled) *settled = outcome;
+    return std::nullopt;
+}
+
+void FinishLoadingThumbnail(ViewerState& state, int index, const ThumbnailOutcome& outcome,
+                            const Dib& made)
+{
+    PhotoEntry& entry = state.PhotoList[index];
+    if (!entry.ThumbImage) entry.ThumbImage = std::make_unique<Dib>(Width, Height);
+    takeOutcome(state, entry, outcome);
+    if (outcome.Produced) *entry.ThumbImage = made;
+    else entry.ThumbImage->SetSize(Width, Height);  // black
+    entry.ThumbLoaded = true;
+}
+
+ThumbnailOutcome LoadThumbnail(ViewerState& state, int index)
+{
+    ThumbnailOutcome outcome;
+    std::optional<ThumbnailRequest> request = StartLoadingThumbnail(state, index, &outcome);
+    if (!request) return outcome;
+    // Made on this thread: written as always, whatever the epoch.
+    request->CacheEpoch = 0;
+    PhotoEntry& entry = state.PhotoList[index];
+    outcome = MakeThumbnailOf(*request, *entry.ThumbImage);
+    takeOutcome(state, entry, outcome);
+    if (!outcome.Produced) entry.ThumbImage->SetSize(Width, Height);  // black
     entry.ThumbLoaded = true;
     return outcome;
 }

@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct ViewerState;
 
@@ -45,6 +46,12 @@ struct ThumbnailRequest {
     int GlobalSharpness = 12;       // what sharpness level 0 of a companion means
     int ZoomPixelLimit = 50'000'000;
     bool ShowBusyCursor = true;
+    // A photo that is not a plain file may be taken from its archive. Off on
+    // worker threads: the archive services belong to the UI thread.
+    bool MayExtract = true;
+    // Made on a worker thread: written to the cache only while this cache
+    // epoch lasts (ThumbCacheWrites.h). 0: written unconditionally.
+    uint64_t CacheEpoch = 0;
 };
 
 struct ThumbnailOutcome {
@@ -65,6 +72,16 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
 // read; a decoder's trouble also pauses folder watching. cachePath empty: the
 // thumbnail is not saved.
 ThumbnailOutcome MakeThumbnail(ViewerState& state, int index, const QString& cachePath);
+
+// LoadThumbnail in two halves, for thumbnails made elsewhere (a worker
+// thread): the first reads the rotation file and the cache, or settles an
+// unreadable entry as black, and gives the request still to be made (nothing
+// when the entry is settled); the second takes what MakeThumbnailOf made from
+// that request into the entry. Between the two, ThumbLoaded stays false.
+std::optional<ThumbnailRequest> StartLoadingThumbnail(ViewerState& state, int index,
+                                                      ThumbnailOutcome* settled = nullptr);
+void FinishLoadingThumbnail(ViewerState& state, int index, const ThumbnailOutcome& outcome,
+                            const Dib& made);
 
 // Makes ThumbImage[index] valid and sets ThumbLoaded: from the cache when it
 // holds a good file, black for an unreadable photo, else made. Also reads the

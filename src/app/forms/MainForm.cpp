@@ -16,6 +16,7 @@
 #include "platform/ProgramFolders.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
+#include "display/PhotoPrefetch.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "thumbnails/forms/WideThumb.h"
 
@@ -135,6 +136,8 @@ void TMainForm::BuildPanels()
     ViewImg = new TPhotoView(State, Display, Client);
     ThumbPnl = new TThumbPanel(State, Client);
     wideThumbForm_ = new TWideThumbForm(State, this);
+    wideThumbForm_->UseFeed(&ThumbPnl->Feed());
+    SetActivePrefetch(new PhotoPrefetch(this));  // the photos next to the one on view
     HenshuPnl = new THenshuPanel(Client);
     FolderPnl = new TFolderPanel(State, Client);
     ExifPnl = new TExifPanel(Client);

@@ -4,6 +4,7 @@
 #include "platform/forms/DibView.h"
 #include "platform/forms/Fonts.h"
 #include "thumbnails/Strip.h"
+#include "thumbnails/ThumbnailFeed.h"
 #include "thumbnails/ThumbnailMaker.h"
 
 #include <QPainter>
@@ -15,11 +16,13 @@ const QColor PaleYellow(255, 255, 208);
 constexpr int TagTop = 44, TagBottom = 57;
 }  // namespace
 
-bool ShowEntry(ViewerState& s, int p, DibView* cell)
+bool ShowEntry(ViewerState& s, int p, DibView* cell, ThumbnailFeed* feed)
 {
     if (p < 1 || p > s.PhotoCount || s.PhotoList[p].Name.isEmpty()) return false;
     PhotoEntry& entry = s.PhotoList[p];
-    if (!entry.ThumbLoaded) {
+    if (feed) {
+        feed->Need(p);
+    } else if (!entry.ThumbLoaded) {
         LoadThumbnail(s, p);
         if (entry.ThumbLoaded) cell->repaint();
     }
@@ -28,6 +31,15 @@ bool ShowEntry(ViewerState& s, int p, DibView* cell)
         cell->repaint();
     }
     return true;
+}
+
+void ShowMade(const ViewerState& s, int p, DibView* cell, bool hovered, Dib& kept)
+{
+    const PhotoEntry& entry = s.PhotoList[p];
+    if (!entry.ThumbLoaded || !entry.ThumbImage) return;
+    cell->Picture().CopyRect(*entry.ThumbImage, 0, 0, Strip::CellWidth, Strip::CellHeight, 0, 0);
+    if (hovered) DrawExtensionTag(cell, kept, entry.Name);
+    cell->update();
 }
 
 int DrawNameLabel(DibView* label, const QString& entryName)

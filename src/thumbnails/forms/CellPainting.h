@@ -6,13 +6,19 @@
 
 class DibView;
 class Dib;
+class ThumbnailFeed;
 struct ViewerState;
 
 namespace CellPainting {
 
-// Shows entry p's thumbnail in the cell, making it first when needed;
+// Shows entry p's thumbnail in the cell, making it first when needed (or,
+// through the feed, asking for it: the cell stays grey until ShowMade);
 // false when the cell has no photo (it stays as it is).
-bool ShowEntry(ViewerState& state, int p, DibView* cell);
+bool ShowEntry(ViewerState& state, int p, DibView* cell, ThumbnailFeed* feed = nullptr);
+// A thumbnail made in the background is in entry p: shown in the cell, with
+// the extension tag drawn again over it when the cell is hovered (`kept`
+// then takes the new band).
+void ShowMade(const ViewerState& state, int p, DibView* cell, bool hovered, Dib& kept);
 // The name label of an entry: black frame, pale yellow inside. Returns its
 // width; the caller places it.
 int DrawNameLabel(DibView* label, const QString& entryName);

@@ -5,6 +5,7 @@
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "thumbnails/Strip.h"
+#include "thumbnails/ThumbnailFeed.h"
 #include "thumbnails/forms/CellPainting.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ TThumbPanel::TThumbPanel(ViewerState& state, QWidget* parent) : QWidget(parent),
 {
     StylePanel(this, "ThumbPnl", PanelColour);
     setGeometry(1, 1, 725, 69);
+    feed_ = new ThumbnailFeed(s_, this);
+    connect(feed_, &ThumbnailFeed::loaded, this, &TThumbPanel::ShowMade);
     BuildControls();
     ConnectControls();
 }
@@ -93,19 +96,31 @@ void TThumbPanel::DrawStrip(int direction, bool refresh)
     hoverCell_ = 0;
     GreyCells();
     SelImg->move(Strip::SelectionLeft(s_.StripDirection), 3);
-    if (s_.PhotoCount == 0) return;
+    if (s_.PhotoCount == 0) {
+        feed_->Flush(direction);  // nothing in view: whatever was wished is dropped
+        return;
+    }
 
     // Cells are filled in the direction of travel and shown one by one, so a
     // slow thumbnail shows progress.
     for (int k = 0; k < Strip::CellCount; ++k) {
         const int cell = direction == -1 ? Strip::CellCount - k : k + 1;
-        CellPainting::ShowEntry(s_, Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection), ThumbImg[cell]);
+        CellPainting::ShowEntry(s_, Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection),
+                                ThumbImg[cell], feed_);
     }
     emit drawn(direction);
+    feed_->Flush(direction);
     if (refresh) {
         QCursor::setPos(QCursor::pos());
         TrackHover();
     }
+}
+
+void TThumbPanel::ShowMade(int index)
+{
+    const int cell = index - Strip::CellEntry(s_.CurrentPhoto, 1, s_.StripDirection) + 1;
+    if (cell < 1 || cell > Strip::CellCount) return;
+    CellPainting::ShowMade(s_, index, ThumbImg[cell], hoverCell_ == cell, ThumbImg[0]->Picture());
 }
 
 void TThumbPanel::GreyCells()

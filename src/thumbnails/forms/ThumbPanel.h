@@ -15,6 +15,7 @@ class DibView;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
+class ThumbnailFeed;
 
 class TThumbPanel : public QWidget {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     TThumbPanel(ViewerState& state, QWidget* parent);
 
     void Place(const WindowLayout::Template& t);
+    // Where the strip's and the wide window's thumbnails come from.
+    ThumbnailFeed& Feed() const { return *feed_; }
     // Fills the cells in the direction of travel; refresh: the hover follows
     // the mouse afterwards.
     void DrawStrip(int direction, bool refresh);
@@ -66,8 +69,10 @@ private:
     void ConnectControls();
     void CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabel);
     void StartRepeat(QPushButton* button, int direction, std::function<bool()> step);
+    void ShowMade(int index);
 
     ViewerState& s_;
+    ThumbnailFeed* feed_ = nullptr;
     std::array<DibView*, 9> ThumbImg{};  // cells 1..8; [0] keeps the band under the tag
     DibView* NameImg = nullptr;
     DibView* SelImg = nullptr;

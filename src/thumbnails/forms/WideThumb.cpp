@@ -4,6 +4,7 @@
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "thumbnails/Strip.h"
+#include "thumbnails/ThumbnailFeed.h"
 #include "thumbnails/forms/CellPainting.h"
 
 #include <QKeyEvent>
@@ -107,8 +108,24 @@ void TWideThumbForm::FillCells(int direction)
     if (s_.PhotoCount == 0) return;
     for (int k = 0; k < PageStep; ++k) {
         const int cell = direction == -1 ? LastCell - k : FirstCell + k;
-        CellPainting::ShowEntry(s_, Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection), ThumbImg[cell]);
+        CellPainting::ShowEntry(s_, Strip::CellEntry(s_.CurrentPhoto, cell, s_.StripDirection),
+                                ThumbImg[cell], feed_);
     }
+}
+
+void TWideThumbForm::UseFeed(ThumbnailFeed* feed)
+{
+    if (feed_) disconnect(feed_, nullptr, this, nullptr);
+    feed_ = feed;
+    if (feed_) connect(feed_, &ThumbnailFeed::loaded, this, &TWideThumbForm::ShowMade);
+}
+
+void TWideThumbForm::ShowMade(int index)
+{
+    if (!isVisible()) return;
+    const int cell = index - Strip::CellEntry(s_.CurrentPhoto, 1, s_.StripDirection) + 1;
+    if (cell < FirstCell || cell > LastCell) return;
+    CellPainting::ShowMade(s_, index, ThumbImg[cell], hoverCell_ == cell, keptBand_);
 }
 
 void TWideThumbForm::HighlightCell(int cell)

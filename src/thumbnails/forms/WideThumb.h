@@ -15,6 +15,7 @@ class DibView;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
+class ThumbnailFeed;
 
 class TWideThumbForm : public QWidget {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
     static constexpr int FirstCell = 9, LastCell = 47;
 
     TWideThumbForm(ViewerState& state, QWidget* mainWindow);
+    // The strip's thumbnail feed: cells are asked through it and painted as
+    // their thumbnails arrive.
+    void UseFeed(ThumbnailFeed* feed);
 
     // Opens below the strip whose screen rectangle is given.
     void Open(const QRect& stripOnScreen);
@@ -47,12 +51,14 @@ private:
     void BuildControls();
     void CellMouseEvent(int cell, QMouseEvent* event, bool fromNameLabel);
     void HighlightCell(int cell);
+    void ShowMade(int index);
     void ToFirst();
     void ToLast();
     void Scroll(int step);
     bool Enabled() const { return s_.CommandsEnabled; }
 
     ViewerState& s_;
+    ThumbnailFeed* feed_ = nullptr;
     QWidget* WideThumbPnl = nullptr;
     std::array<DibView*, LastCell + 1> ThumbImg{};  // [9..47]
     DibView* NameImg = nullptr;

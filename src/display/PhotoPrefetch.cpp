@@ -1,0 +1,213 @@
+#include "display/PhotoPrefetch.h"
+
+#include "app/ViewerState.h"
+#include "display/DecoderRouting.h"
+#include "display/Decoders.h"
+#include "display/JpegCodec.h"
+#include "kvo/KvoNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+FileStamp FileStamp::Of(const QString& path)
+{
+    struct stat info {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
+    stamp.Size = int64_t(info.st_size);
+    stamp.ModifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.ChangedNs = int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    stamp.Inode = uint64_t(info.st_ino);
+    return stamp;
+}
+
+PhotoPrefetch::PhotoPrefetch(QObject* parent) : QObject(parent), worker_([this] { Work(); }) {}
+
+PhotoPrefetch::~PhotoPrefetch()
+{
+    if (ActivePrefetch() == this) SetActivePrefetch(nullptr);
+    {
+        const std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+PhotoPrefetch::Slot* PhotoPrefetch::Find(const QString& path)
+{
+    for (Slot& slot : slots_)
+        if (slot.Path == path && !slot.Abandoned) return &slot;
+    return nullptr;
+}
+
+const PhotoPrefetch::Slot* PhotoPrefetch::Find(const QString& path) const
+{
+    return const_cast<PhotoPrefetch*>(this)->Find(path);
+}
+
+int PhotoPrefetch::Holding() const
+{
+    return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) {
+        return s.State == SlotState::Decoding || s.State == SlotState::Ready;
+    }));
+}
+
+void PhotoPrefetch::Want(const QStringList& paths, int64_t pixelLimit)
+{
+    const QStringList wanted = paths.mid(0, Held);
+    {
+        const std::lock_guard guard(lock_);
+        pixelLimit_ = pixelLimit;
+        for (Slot& slot : slots_)
+            if (!wanted.contains(slot.Path)) slot.Abandoned = true;
+        // Freed at once, except a decode under way (its worker drops it).
+        std::erase_if(slots_, [](const Slot& s) { return s.Abandoned && s.State != SlotState::Decoding; });
+        for (const QString& path : wanted)
+            if (!Find(path)) slots_.push_back(Slot{path});
+        // The most wanted is decoded first.
+        std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
+            return wanted.indexOf(a.Path) < wanted.indexOf(b.Path);
+        });
+    }
+    changed_.notify_all();
+}
+
+bool PhotoPrefetch::Take(const QString& path, Dib& out)
+{
+    std::unique_lock guard(lock_);
+    Slot* slot = Find(path);
+    if (!slot) return false;
+    if (slot->State == SlotState::Queued) {
+        std::erase_if(slots_, [&](const Slot& s) { return &s == slot; });
+        return false;
+    }
+    changed_.wait(guard, [&] {
+        slot = Find(path);
+        return !slot || slot->State != SlotState::Decoding;
+    });
+    if (!slot) return false;
+    const bool fresh = slot->State == SlotState::Ready && slot->Stamp == FileStamp::Of(path);
+    if (fresh) std::swap(out, slot->Pixels);
+    // Taken or stale: either way this slot's pixels are not wanted again.
+    std::erase_if(slots_, [&](const Slot& s) { return &s == slot; });
+    return fresh;
+}
+
+void PhotoPrefetch::Decode(Slot& slot, const QString& path, int64_t pixelLimit)
+{
+    // The photo view decodes by the same call; a photo above the limit is
+    // not held (a JPEG is measured before anything is allocated).
+    slot.Stamp = FileStamp::Of(path);
+    int width = 0, height = 0;
+    const QString extension = PhotoExtension(QFileInfo(path).fileName());
+    const bool tooBig = FamilyOfExtension(extension) == DecoderFamily::Jpeg &&
+                        JpegCodec::ReadSize(path, width, height) &&
+                        int64_t(width) * height > pixelLimit;
+    bool decoded = !tooBig && DecodePhoto(path, extension, slot.Pixels, InstalledPluginRouting());
+    if (decoded && int64_t(slot.Pixels.Width()) * slot.Pixels.Height() > pixelLimit) decoded = false;
+    // A file written while it was read may be half old, half new.
+    if (decoded && !(FileStamp::Of(path) == slot.Stamp)) decoded = false;
+    if (!decoded) slot.Pixels.Clear();
+    slot.State = decoded ? SlotState::Ready : SlotState::Failed;
+}
+
+void PhotoPrefetch::Work()
+{
+    std::unique_lock guard(lock_);
+    for (;;) {
+        auto next = slots_.end();
+        changed_.wait(guard, [&] {
+            if (stopping_) return true;
+            next = std::find_if(slots_.begin(), slots_.end(),
+                                [](const Slot& s) { return s.State == SlotState::Queued; });
+            return next != slots_.end() && Holding() < Held;
+        });
+        if (stopping_) return;
+        // Decoded outside the lock into a slot of its own; the list may
+        // change meanwhile, so the slot is found again by its path.
+        Slot work{next->Path};
+        work.Pixels = std::move(next->Pixels);
+        next->State = SlotState::Decoding;
+        const int64_t limit = pixelLimit_;
+        guard.unlock();
+        Decode(work, work.Path, limit);
+        guard.lock();
+        ++decodes_;
+        const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
+            return s.Path == work.Path && s.State == SlotState::Decoding;
+        });
+        if (it != slots_.end()) {
+            if (it->Abandoned) {
+                slots_.erase(it);
+            } else {
+                it->Pixels = std::move(work.Pixels);
+                it->Stamp = work.Stamp;
+                it->State = work.State;
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+bool PhotoPrefetch::Ready(const QString& path) const
+{
+    const std::lock_guard guard(lock_);
+    const Slot* slot = Find(path);
+    return slot && slot->State == SlotState::Ready;
+}
+
+bool PhotoPrefetch::Idle() const
+{
+    const std::lock_guard guard(lock_);
+    return std::none_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
+        return s.State == SlotState::Decoding || (s.State == SlotState::Queued && Holding() < Held);
+    });
+}
+
+int PhotoPrefetch::DecodeCount() const
+{
+    const std::lock_guard guard(lock_);
+    return decodes_;
+}
+
+int64_t PhotoPrefetch::HeldPixels() const
+{
+    const std::lock_guard guard(lock_);
+    int64_t pixels = 0;
+    for (const Slot& slot : slots_) pixels += int64_t(slot.Pixels.Width()) * slot.Pixels.Height();
+    return pixels;
+}
+
+namespace {
+PhotoPrefetch*& activeSlot()
+{
+    static PhotoPrefetch* active = nullptr;
+    return active;
+}
+}  // namespace
+
+PhotoPrefetch* ActivePrefetch() { return activeSlot(); }
+void SetActivePrefetch(PhotoPrefetch* prefetch) { activeSlot() = prefetch; }
+
+void PrefetchAround(const ViewerState& s, int index)
+{
+    PhotoPrefetch* prefetch = ActivePrefetch();
+    if (!prefetch) return;
+    QStringList paths;
+    if (s.PanoramaMode == 0) {
+        const int forward = s.StripDirection == -1 ? -1 : 1;
+        for (int i : {index + forward, index - forward}) {
+            if (i < 1 || i > s.PhotoCount) continue;
+            const QString& name = s.PhotoList[i].Name;
+            if (name.isEmpty() || IsKvoName(name)) continue;
+            const QString path = s.CurrentFolder + u'/' + name;
+            if (QFileInfo(path).isFile()) paths << path;
+        }
+    }
+    prefetch->Want(paths, s.ZoomPixelLimit);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The photos next to the one on view, decoded ahead on a worker thread, so
+// that stepping to one of them shows it without waiting for its decode. At
+// most two are held besides the photo on view; a photo above the zoom pixel
+// limit is not decoded ahead. A photo whose file changed on disk after it
+// was decoded (size, time, inode) is not handed out: it is decoded again.
+
+#include "platform/Dib.h"
+
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct ViewerState;
+
+// What tells one version of a file from another.
+struct FileStamp {
+    int64_t Size = -1, ModifiedNs = 0, ChangedNs = 0;
+    uint64_t Inode = 0;
+    static FileStamp Of(const QString& path);  // Size -1: no such file
+    bool operator==(const FileStamp&) const = default;
+};
+
+class PhotoPrefetch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Held = 2;
+
+    explicit PhotoPrefetch(QObject* parent = nullptr);
+    ~PhotoPrefetch() override;
+
+    // The photos to have ready, most wanted first (at most Held are kept).
+    // Held photos not among them are freed; one being decoded is finished
+    // and then dropped.
+    void Want(const QStringList& paths, int64_t pixelLimit);
+    // The photo at path, decoded ahead from the file as it is now: swapped
+    // into out (true). A decode of it under way is waited for; one not yet
+    // started is given up (the caller decodes it).
+    bool Take(const QString& path, Dib& out);
+
+    // Tests and measurements.
+    bool Ready(const QString& path) const;
+    bool Idle() const;
+    int DecodeCount() const;
+    int64_t HeldPixels() const;  // pixels of the photos held or being decoded
+
+private:
+    enum class SlotState { Queued, Decoding, Ready, Failed };
+    struct Slot {
+        QString Path;
+        SlotState State = SlotState::Queued;
+        bool Abandoned = false;  // decoding, but no longer wanted
+        FileStamp Stamp;
+        Dib Pixels;
+    };
+
+    void Work();
+    Slot* Find(const QString& path);  // under lock_
+    const Slot* Find(const QString& path) const;
+    int Holding() const;              // under lock_: slots with pixels or decoding
+    void Decode(Slot& slot, const QString& path, int64_t pixelLimit);
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<Slot> slots_;
+    int64_t pixelLimit_ = 0;
+    int decodes_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+// The prefetch the photo view uses; none while nullptr (every photo is then
+// decoded when it is opened).
+PhotoPrefetch* ActivePrefetch();
+void SetActivePrefetch(PhotoPrefetch* prefetch);
+
+// After entry `index` was opened: asks for the photos the next and the
+// previous key would open (the one in the direction of StripDirection first).
+// Plain photo files only; nothing in the panorama modes.
+void PrefetchAround(const ViewerState& state, int index);
