@@ -51,6 +51,21 @@ QString CameraNameFromFolder(const QString& folder)
     return TextFile::CutToCp932Bytes(name, Settings::CameraNameMaxBytes);
 }
 
+QString FolderLineText(const QString& folder, int width, const FolderLabelRoles& roles,
+                       const TextWidthFunction& textWidth)
+{
+    const FolderLabelLines lines = FolderLabelText(folder, width, roles, textWidth);
+    return lines.Line2 == u" " ? lines.Line1 : lines.Line1 + lines.Line2;
+}
+
+QString CameraBrowseStart(const QString& desktopFolder)
+{
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    for (const QString& media : {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user})
+        if (!user.isEmpty() && isFolder(media)) return media;
+    return desktopFolder;
+}
+
 QStringList StartRefusal(const ViewerState& s, int n, Mode mode)
 {
     const bool toComputer = mode == Mode::ToComputer;

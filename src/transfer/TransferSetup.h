@@ -3,6 +3,7 @@
 // the checks before a run starts, the options a date sort forces, and the
 // main window brought to the transferred photos afterwards.
 
+#include "folders/FolderLabel.h"
 #include "transfer/TransferEngine.h"
 
 #include <QString>
@@ -20,9 +21,18 @@ QString CameraMark(const Settings& settings, int n);
 QString ToComputerCaption(const Settings& settings, int n);  // camera n -> selected folder
 QString ToCameraCaption(const Settings& settings, int n);    // selected folder -> camera n
 
+// Where choosing a camera folder starts: the removable-media folder of the
+// user (/media/<user>) when there is one, else the desktop.
+QString CameraBrowseStart(const QString& desktopFolder);
+
 // The name a camera gets from its folder: the last path component, or the
 // whole path for the root, cut to the name's byte limit.
 QString CameraNameFromFolder(const QString& folder);
+
+// The selected folder on one line of the options dialog: the folder
+// panel's two lines run together, an empty second line left out.
+QString FolderLineText(const QString& folder, int width, const FolderLabelRoles& roles,
+                       const TextWidthFunction& textWidth);
 
 // Why a transfer with camera n cannot start (empty: it can).
 QStringList StartRefusal(const ViewerState& state, int n, Mode mode);

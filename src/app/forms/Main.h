@@ -33,6 +33,9 @@ class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
 struct RenderResult;
+namespace Transfer {
+class Engine;
+}
 
 class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
     Q_OBJECT
@@ -160,6 +163,13 @@ private:
     void FolderMenu(const QPoint& anchor);
     int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
     void AppSetCommand();
+    // MainTransfer.cpp: camera transfer and sorting into date folders.
+    void RegisterTransferCommands();
+    void RefreshTransferCaptions();
+    bool CameraSettingsCommand();
+    void TransferCommand(int camera, bool toCamera);
+    void SortByDateCommand();
+    void RunTransfer(Transfer::Engine& engine);
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;

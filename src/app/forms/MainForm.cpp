@@ -61,6 +61,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     }
     RegisterCommands();
     RegisterFileCommands();
+    RegisterTransferCommands();
     ConnectPanels();
     ConnectFileDrops();
     qApp->installEventFilter(this);
