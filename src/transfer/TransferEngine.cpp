@@ -47,7 +47,8 @@ QHash<QString, QString> filesByLowerName(const QString& folder)
 
 FileCopy::Result FileCopy::Run() const
 {
-    if (!Move) return {CopyFileVerified(From, To), false};
+    // The source stays where it is: no need to wait for the disk.
+    if (!Move) return {CopyFileVerified(From, To, false), false};
     const MoveOutcome moved = MoveFileNoReplace(From, To);
     if (moved.Moved) return {true, moved.SourceRemoved};
     // A source that cannot be taken away (a read-only folder) is still copied.

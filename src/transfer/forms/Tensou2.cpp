@@ -24,7 +24,8 @@ TTensou2Form::TTensou2Form(Transfer::Engine& engine, QWidget* parent) : QDialog(
     ProgressBar->setGeometry(12, 42, 376, 18);
     Label(this, "", QStringLiteral("「ESC」キーでも、途中で転送をキャンセルできます。"), {12, 68, 376, 18});
     CancelBtn = CancelButton(this, {304, 94, 84, 26});
-    TensouTimer.setInterval(1);
+    // The next file starts as soon as the window is free: no pause per file.
+    TensouTimer.setInterval(0);
     TensouTimer.setSingleShot(true);
     CaptionTimer.setInterval(500);
     connect(&TensouTimer, &QTimer::timeout, this, &TTensou2Form::TransferTick);
@@ -70,7 +71,7 @@ void TTensou2Form::TransferTick()
     if (engine_.Finished()) return Close(engine_.Cancel ? 2 : 1);
     MaisuLbl->setText(Transfer::CountLine(engine_.Remaining, engine_.CurrentName()));
     ProgressBar->setValue(Transfer::ProgressPercent(engine_.Remaining, engine_.Total));
-    repaint();
+    update();  // painted while the file is copied
     const Transfer::Engine::Step step = engine_.BeginFile();
     if (step.Kind != Transfer::Engine::StepKind::Copy) return TensouTimer.start();
     copy_ = step.Copy;
