@@ -105,6 +105,13 @@ bool MoveFileWithCache(ViewerState& s, int folderNo, const QString& source, cons
         if (report) ShowMessageLines(MoveFailedLines());
         return false;
     }
+    CarryCacheFiles(s, folderNo, source, destination, moved.SourceRemoved);
+    return true;
+}
+
+void CarryCacheFiles(ViewerState& s, int folderNo, const QString& source, const QString& destination,
+                     bool sourceRemoved)
+{
     const QStringList from = cacheFilesOf(s, folderNo, source);
     for (const QString& cacheFile : from) {
         if (!QFileInfo::exists(cacheFile)) continue;
@@ -112,7 +119,6 @@ bool MoveFileWithCache(ViewerState& s, int folderNo, const QString& source, cons
             ThumbCachePath(s, s.PhotoFolderNo, folderOf(destination), nameOf(destination));
         if (picture.isEmpty()) continue;  // another folder keeps no cache
         const QString target = cacheFile.endsWith(QStringLiteral(".dat")) ? ThumbRotationPath(picture) : picture;
-        if (QFile::copy(cacheFile, target) && moved.SourceRemoved) deleteCacheFile(cacheFile);
+        if (QFile::copy(cacheFile, target) && sourceRemoved) deleteCacheFile(cacheFile);
     }
-    return true;
 }

@@ -49,3 +49,8 @@ QStringList RenameFailedLines();
 bool MoveFileWithCache(ViewerState& state, int folderNo, const QString& source,
                        const QString& destination, bool report);
 QStringList MoveFailedLines();
+// The cache files of a photo that moved from source to destination: copied
+// from photo folder n's cache to the selected photo folder's, the old ones
+// deleted when the source file is gone.
+void CarryCacheFiles(ViewerState& state, int folderNo, const QString& source, const QString& destination,
+                     bool sourceRemoved);

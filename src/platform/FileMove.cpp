@@ -48,10 +48,20 @@ bool writeAll(int fd, const char* data, ssize_t size)
 }
 
 // Copies the open source into the open target; the byte count on success.
+// The kernel copies without a trip through this process where it can.
 bool copyBytes(int source, int target, off_t& copied)
 {
-    char buffer[1 << 16];
     copied = 0;
+    for (;;) {
+        const ssize_t got = ::copy_file_range(source, nullptr, target, nullptr, size_t(1) << 30, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) return true;
+        if (got < 0) break;
+        copied += got;
+    }
+    // File systems that cannot: by hand, from where the kernel stopped.
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+    char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(source, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
@@ -89,7 +99,7 @@ QByteArray temporaryTemplate(const QByteArray& to)
     return (slash < 0 ? QByteArray() : to.left(slash + 1)) + ".kuvolia-move-XXXXXX";
 }
 
-bool copyToTemporary(const QByteArray& from, int target)
+bool copyToTemporary(const QByteArray& from, int target, bool durable)
 {
     Fd source(::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info;
@@ -98,7 +108,7 @@ bool copyToTemporary(const QByteArray& from, int target)
     if (!copyBytes(source.get(), target, copied)) return false;
     struct stat written;
     // Complete and on the disk before it gets its name.
-    if (::fsync(target) != 0 || ::fstat(target, &written) != 0) return false;
+    if ((durable && ::fsync(target) != 0) || ::fstat(target, &written) != 0) return false;
     if (copied != info.st_size || written.st_size != info.st_size) return false;
     ::fchmod(target, (info.st_mode & 07777 & ~S_ISUID & ~S_ISGID) | S_IWUSR | S_IRUSR);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -113,13 +123,13 @@ bool RenameNoReplace(const QString& from, const QString& to)
     return renameNoReplace(QFile::encodeName(from), QFile::encodeName(to)) == 0;
 }
 
-bool CopyFileVerified(const QString& from, const QString& to)
+bool CopyFileVerified(const QString& from, const QString& to, bool durable)
 {
     const QByteArray target = QFile::encodeName(to);
     QByteArray temporary = temporaryTemplate(target);
     Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0) return false;
-    const bool copied = copyToTemporary(QFile::encodeName(from), out.get());
+    const bool copied = copyToTemporary(QFile::encodeName(from), out.get(), durable);
     if (out.close() && copied && renameNoReplace(temporary, target) == 0) return true;
     ::unlink(temporary.constData());
     return false;

@@ -15,7 +15,10 @@ bool RenameNoReplace(const QString& from, const QString& to);
 // of the source's size before it gets its name; its modification time is the
 // source's and it is writable by its owner (a copy from a read-only medium
 // stays editable). On failure nothing is left at to or beside it.
-bool CopyFileVerified(const QString& from, const QString& to);
+// durable: the bytes are on the disk before the name is given, for a copy
+// whose source is deleted next; a copy that leaves its source in place
+// may skip that wait.
+bool CopyFileVerified(const QString& from, const QString& to, bool durable = true);
 
 struct MoveOutcome {
     bool Moved = false;          // the file is at the destination

@@ -36,6 +36,9 @@ class FavoritesFlow;
 struct RenderResult;
 class MainSlideHost;
 class TFullGamenForm;
+namespace Transfer {
+class Engine;
+}
 
 class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
     Q_OBJECT
@@ -186,6 +189,13 @@ private:
     void AppSetCommand();
     // MainFavorites.cpp: the favourites window and adding to it.
     void RegisterFavoriteCommands();
+    // MainTransfer.cpp: camera transfer and sorting into date folders.
+    void RegisterTransferCommands();
+    void RefreshTransferCaptions();
+    bool CameraSettingsCommand();
+    void TransferCommand(int camera, bool toCamera);
+    void SortByDateCommand();
+    void RunTransfer(Transfer::Engine& engine);
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;

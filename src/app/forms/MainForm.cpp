@@ -65,6 +65,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     RegisterCommands();
     RegisterFileCommands();
     RegisterFavoriteCommands();
+    RegisterTransferCommands();
     ConnectPanels();
     ConnectPanorama();
     ConnectFileDrops();

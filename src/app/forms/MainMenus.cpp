@@ -253,4 +253,5 @@ void TMainForm::SetMenuCaptions()
         MenuItem(QStringLiteral("MApp%1Menu").arg(n))->setText(caption);
         MenuItem(QStringLiteral("App%1Menu").arg(n))->setText(caption);
     }
+    RefreshTransferCaptions();
 }

@@ -1,0 +1,222 @@
+#include "transfer/TransferEngine.h"
+
+#include "app/ViewerState.h"
+#include "fileops/PhotoFiles.h"
+#include "folders/DateKeys.h"
+#include "kvo/KvoNames.h"
+#include "platform/DialogService.h"
+#include "platform/FileMove.h"
+#include "transfer/TransferRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Transfer {
+
+namespace {
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// Lower-cased name -> name of the files (and links) in a folder; folders
+// are no file a transfer could replace.
+QHash<QString, QString> filesByLowerName(const QString& folder)
+{
+    QHash<QString, QString> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        names.insert(name.toLower(), name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace
+
+FileCopy::Result FileCopy::Run() const
+{
+    // The source stays where it is: no need to wait for the disk.
+    if (!Move) return {CopyFileVerified(From, To, false), false};
+    const MoveOutcome moved = MoveFileNoReplace(From, To);
+    if (moved.Moved) return {true, moved.SourceRemoved};
+    // A source that cannot be taken away (a read-only folder) is still copied.
+    return {QFileInfo(From).isFile() && !QFileInfo::exists(To) && CopyFileVerified(From, To), false};
+}
+
+QStringList OverwriteQuestionLines(const QString& name, Mode mode)
+{
+    QStringList lines{QStringLiteral("転送先に、すでに同じファイル名"), QStringLiteral("「") + name + QStringLiteral("」"),
+                      QStringLiteral("があります。上書きしますか？")};
+    if (mode != Mode::ToCamera) lines << QStringLiteral("（※元ファイルは、ごみ箱に移動されます）");
+    return lines;
+}
+
+QStringList OverwriteChoices()
+{
+    return {QStringLiteral("いいえ"), QStringLiteral("上書き"), QStringLiteral("全ていいえ"),
+            QStringLiteral("全て上書き")};
+}
+
+QStringList CopyFailedLines()
+{
+    return {QStringLiteral("ハード的なエラーが出たため"), QStringLiteral("ファイルをコピーできませんでした。"),
+            QStringLiteral("（容量オーバーなどが考えられます）")};
+}
+
+QStringList TrashFailedLines()
+{
+    return {QStringLiteral("ハード的なエラーが出たため"), QStringLiteral("ファイルをコピーできませんでした。")};
+}
+
+Engine::Engine(ViewerState& state, Mode mode, const QString& sourceFolder, const QString& destinationFolder)
+    : RunMode(mode), SourceFolder(sourceFolder), DestinationFolder(destinationFolder), s_(state)
+{
+}
+
+void Engine::Start()
+{
+    lockedToo_ = s_.TransferLockedPhotos == 1;
+    movies_ = s_.TransferMovies == 1;
+    dateFolders_ = s_.TransferMakeDateFolders == 1;
+    Files = ListAdmittedFiles(SourceFolder, movies_);
+    Total = Remaining = int(Files.size());
+    Cancel = false;
+    OverwriteAnswer = 0;
+    FirstFile.clear();
+    FirstKey.clear();
+    taken_.clear();
+}
+
+QString Engine::CurrentName() const
+{
+    const int index = Total - Remaining;
+    return index >= 0 && index < Files.size() ? Files[index] : QString();
+}
+
+bool Engine::DateFolders() const { return dateFolders_ && RunMode != Mode::ToCamera; }
+
+QString Engine::TargetFolder(const QString& source)
+{
+    if (!DateFolders()) return DestinationFolder;
+    const QString name = DateFolderName(source);
+    const QString folder = joined(DestinationFolder, name);
+    // One level only: the destination folder itself is not made.
+    if (!QFileInfo(folder).isDir() && QDir(DestinationFolder).mkdir(name)) s_.IgnoreNextFolderChange = true;
+    return folder;
+}
+
+QString Engine::TakenName(const QString& folder, const QString& name)
+{
+    if (QFileInfo(joined(folder, name)).exists() && !QFileInfo(joined(folder, name)).isDir()) return name;
+    auto it = taken_.find(folder);
+    if (it == taken_.end()) it = taken_.insert(folder, filesByLowerName(folder));
+    return it->value(name.toLower());
+}
+
+bool Engine::TargetTaken(const QString& folder, const QString& name) { return !TakenName(folder, name).isEmpty(); }
+
+int Engine::Ask(const QString& name)
+{
+    if (OverwriteAnswer == 2) return AnswerOverwrite;
+    if (OverwriteAnswer == 1) return AnswerNo;
+    const int answer = AskChoice(OverwriteQuestionLines(name, RunMode), OverwriteChoices());
+    if (AfterQuestion) AfterQuestion();
+    if (answer == AnswerOverwriteAll) OverwriteAnswer = 2;
+    if (answer == AnswerNoToAll) OverwriteAnswer = 1;
+    return answer == AnswerOverwriteAll ? AnswerOverwrite : answer;
+}
+
+Engine::Step Engine::BeginFile()
+{
+    if (Finished()) return {};
+    const QString name = CurrentName();
+    const QString source = joined(SourceFolder, name);
+    if (!lockedToo_ && IsLockedFile(source)) {
+        SkipCurrent();
+        return {StepKind::Skipped, {}};
+    }
+    const QString folder = TargetFolder(source);
+    const QString existing = TakenName(folder, name);
+    if (!existing.isEmpty()) {
+        if (Ask(name) != AnswerOverwrite) {
+            SkipCurrent();
+            return {StepKind::Skipped, {}};
+        }
+        const int cacheOwner = RunMode == Mode::ToCamera ? 0 : s_.PhotoFolderNo;
+        if (!RecycleFile(s_, cacheOwner, joined(folder, existing))) {
+            ShowMessageLines(TrashFailedLines());
+            Total = 0;
+            Cancel = true;
+            return {};
+        }
+        taken_[folder].remove(name.toLower());
+    }
+    return {StepKind::Copy, {source, joined(folder, name), RunMode == Mode::SortByDate}};
+}
+
+void Engine::FinishFile(const FileCopy& copy, const FileCopy::Result& result)
+{
+    if (!result.Copied) {
+        ShowMessageLines(CopyFailedLines());
+        Cancel = true;
+        return;
+    }
+    s_.IgnoreNextFolderChange = true;
+    const QFileInfo target(copy.To);
+    const auto it = taken_.find(target.path());
+    if (it != taken_.end()) it->insert(target.fileName().toLower(), target.fileName());
+    if (copy.Move) CarryCompanions(copy, result.SourceRemoved);
+    if (RunMode != Mode::ToCamera) NoteFirstFile(copy.To);
+    --Remaining;
+}
+
+void Engine::CarryCompanions(const FileCopy& copy, bool sourceRemoved)
+{
+    if (s_.PhotoFolderNo > 0) CarryCacheFiles(s_, s_.PhotoFolderNo, copy.From, copy.To, sourceRemoved);
+    const QString photoName = QFileInfo(copy.From).fileName();
+    for (const QString& kvo : CollectKvoFiles(copy.From))
+        MoveFileWithCache(s_, s_.PhotoFolderNo, kvo, RelocatedKvoPath(kvo, photoName, copy.To), false);
+}
+
+void Engine::NoteFirstFile(const QString& copied)
+{
+    const QString name = QFileInfo(copied).fileName();
+    const bool movie = IsMovieName(name);
+    if (!DateFolders() && s_.SortOrder == 1) {
+        if (FirstFile.isEmpty() || (name < FirstFile && !movie)) FirstFile = name;
+        return;
+    }
+    const QString key = FileDateKey(copied);
+    if (FirstKey.isEmpty() || (key < FirstKey && !movie)) {
+        FirstFile = DateFolders() ? copied : name;
+        FirstKey = key;
+    }
+}
+
+bool Engine::Tick()
+{
+    if (Finished()) return false;
+    const Step step = BeginFile();
+    if (step.Kind == StepKind::Copy) FinishFile(step.Copy, step.Copy.Run());
+    return !Finished();
+}
+
+void Engine::RunAll()
+{
+    while (Tick()) {
+    }
+}
+
+}  // namespace Transfer
