@@ -144,3 +144,12 @@ MoveOutcome MoveFileNoReplace(const QString& from, const QString& to)
     if (renamed != EXDEV || !CopyFileVerified(from, to)) return {};
     return {true, ::unlink(source.constData()) == 0};
 }
+
+bool FlushFileSystem(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}

@@ -20,6 +20,10 @@ bool RenameNoReplace(const QString& from, const QString& to);
 // may skip that wait.
 bool CopyFileVerified(const QString& from, const QString& to, bool durable = true);
 
+// Waits until everything written to the file system that holds folder is on
+// the disk: one wait after a run of copies made without their own.
+bool FlushFileSystem(const QString& folder);
+
 struct MoveOutcome {
     bool Moved = false;          // the file is at the destination
     bool SourceRemoved = false;  // and no longer at the source

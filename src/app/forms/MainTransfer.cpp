@@ -5,6 +5,8 @@
 #include "app/forms/Main.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/DialogService.h"
+#include "platform/FileMove.h"
+#include "platform/forms/BusyCursor.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "transfer/TransferSetup.h"
 #include "transfer/forms/Tensou.h"
@@ -128,6 +130,12 @@ void TMainForm::RunTransfer(Transfer::Engine& engine)
     {
         TTensou2Form progress(engine, this);
         progress.exec();
+    }
+    // The copies left the card's photos in place and so did not wait for the
+    // disk one by one; before anyone may clear the card, they are all on it.
+    {
+        BusyCursor busy;
+        FlushFileSystem(engine.DestinationFolder);
     }
     State.CommandsEnabled = gate;
 }
