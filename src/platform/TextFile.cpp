@@ -17,20 +17,41 @@ bool IsAscii(const QByteArray& bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Stops at the first fault, so a CP932 file is given up on early.
 bool IsValidUtf8(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);  // decoding happens on conversion
-    return !utf8.hasError();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        uint32_t c;
+        if (*p >= 0xC2 && *p <= 0xDF) more = 1, c = *p & 0x1F;
+        else if (*p >= 0xE0 && *p <= 0xEF) more = 2, c = *p & 0x0F;
+        else if (*p >= 0xF0 && *p <= 0xF4) more = 3, c = *p & 0x07;
+        else return false;
+        if (end - p <= more) return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if ((more == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        p += more + 1;
+    }
+    return true;
 }
 
 }  // namespace
 
 QString Decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
+    if (IsValidUtf8(bytes)) {
+        QString text = QString::fromUtf8(bytes);
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         return text;
     }
@@ -82,11 +103,20 @@ QString CutToCp932Bytes(const QString& text, int maxBytes)
 
 QStringList SplitLines(const QString& text)
 {
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = normal.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    // One pass: CR LF, CR and LF each end a line; a last line without an end
+    // counts, an empty one after the last end does not.
+    QStringList lines;
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c != u'\n' && c != u'\r') continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines.append(text.sliced(start));
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 #include "support/Fixtures.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 TEST(TextFile, WritesCp932WithCrLf)
@@ -56,6 +57,46 @@ TEST(TextFile, ReadsCp932AndAnyLineEnd)
     bool ok = true;
     EXPECT_TRUE(TextFile::ReadLines(dir.file("none.txt"), &ok).isEmpty());
     EXPECT_FALSE(ok);
+}
+
+TEST(TextFile, LineEndsTable)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\n\n", {"a", ""}},
+        {"\r\r\n", {"", ""}},
+        {"a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFile::SplitLines(QString::fromLatin1(c.text)), c.lines) << QByteArray(c.text).toHex().constData();
+}
+
+// Only strict UTF-8 is read as UTF-8; anything else is CP932.
+TEST(TextFile, StrictUtf8OrCp932)
+{
+    const QByteArray utf8[] = {"abc", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", "\xC2\xB1"};
+    for (const QByteArray& bytes : utf8) EXPECT_EQ(TextFile::Decode(bytes), QString::fromUtf8(bytes)) << bytes.toHex().constData();
+    EXPECT_EQ(TextFile::Decode("\xEF\xBB\xBFx"), "x");  // a byte-order mark is dropped
+    const QByteArray notUtf8[] = {
+        "\xC0\x80",          // overlong
+        "\xE0\x80\x80",      // overlong
+        "\xED\xA0\x80",      // surrogate
+        "\xF4\x90\x80\x80",  // past U+10FFFF
+        "\x80",              // a continuation byte alone
+        "\xE3\x81",          // cut short
+        "\x8E\xCA\x90\x5E",  // 写真 in CP932
+    };
+    QStringDecoder cp932("Shift_JIS");
+    for (const QByteArray& bytes : notUtf8) {
+        const QString expected = cp932.decode(bytes);
+        EXPECT_EQ(TextFile::Decode(bytes), expected) << bytes.toHex().constData();
+    }
 }
 
 TEST(TextFile, Cp932LengthsAndCuts)
