@@ -6,6 +6,7 @@
 #include "display/JpegCodec.h"
 #include "kvo/KvoFile.h"
 #include "platform/Dib.h"
+#include "platform/FileMove.h"
 #include "support/Fixtures.h"
 #include "support/KilledWriter.h"
 #include "support/PhotoFixtures.h"
@@ -152,6 +153,18 @@ TEST(KilledWrites, EveryFileOfTheUsersIsOldOrNewAfterAKill)
         const QString path = dir.file("new.dat");
         cases.push_back({"file written where none was", path, [&dir] { Reset(dir, {}); },
                          [path] { return SettingsFile::Save(path, Settings()); }});
+    }
+
+    // A photo copied from a camera: the copy either has its name and is
+    // whole, or is not there at all (the card keeps the photo).
+    for (const bool durable : {false, true}) {
+        const QString path = dir.file("pc/IMG_0003.JPG");
+        cases.push_back({durable ? "photo copied, synced" : "photo copied from a camera", path,
+                         [&dir, photo] {
+                             Reset(dir, {{"card/IMG_0003.JPG", photo}});
+                             QDir().mkpath(dir.file("pc"));
+                         },
+                         [path, &dir, durable] { return CopyFileVerified(dir.file("card/IMG_0003.JPG"), path, durable); }});
     }
 
     for (const WriteCase& c : cases) ExpectEveryKillLeavesAWholeFile(c);
