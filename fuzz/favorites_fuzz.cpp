@@ -31,7 +31,10 @@ void put(const QString& path, const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    // In memory: the store syncs every file it saves, which on a disk would
+    // hold each run to a few a second.
+    static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/kuvolia-fuzz-XXXXXX")
+                                                        : QDir::tempPath() + QStringLiteral("/kuvolia-fuzz-XXXXXX"));
     const QString program = dir.path();
     const QByteArray input = FuzzBytes(data, size);
     const QByteArray cut("\xff\x00", 2);

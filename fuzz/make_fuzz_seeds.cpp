@@ -202,6 +202,19 @@ int main(int argc, char** argv)
     Put("spibitmap_fuzz", "palette1.bin", PluginBitmap(9, 2, 1, 0, Le32(0) + Le32(0xFFFFFF)));
     Put("spibitmap_fuzz", "fields16.bin", PluginBitmap(3, 2, 16, 3, Le32(0xF800) + Le32(0x07E0) + Le32(0x1F)));
 
+    // The three favourites files, joined at FF 00 as the target cuts them.
+    const QByteArray cut("\xff\x00", 2);
+    Put("favorites_fuzz", "folders.bin",
+        Text({QStringLiteral("旅行"), QStringLiteral("家族"), QStringLiteral("旅行\\夏")}) + cut +
+            Text({QStringLiteral("IMG_0001.JPG"), QStringLiteral("旅行\\IMG_0002.JPG"),
+                  QStringLiteral("旅行\\夏\\海.jpg"), QStringLiteral("家族\\IMG_0004_JPG-001.kvo")}) +
+            cut +
+            Text({QStringLiteral("/home/user/写真/IMG_0001.JPG"), QStringLiteral("/home/user/写真/IMG_0002.JPG"),
+                  QStringLiteral("/media/card/DCIM/海.jpg"), QStringLiteral("/home/user/写真/IMG_0004_JPG-001.kvo")}));
+    Put("favorites_fuzz", "unpaired.bin",
+        Text({QStringLiteral("a"), QStringLiteral("a\\b")}) + cut + Text({QStringLiteral("a\\x.jpg"), QStringLiteral("y.jpg")}) +
+            cut + Text({QStringLiteral("/p/x.jpg")}));
+
     Put("bmp_fuzz", "own.bmp", SyntheticPhoto(7, 5, 1).ToBmpData());
     Put("bmp_fuzz", "palette.bmp", OtherBmp(9, 4, 8, false, false));
     Put("bmp_fuzz", "palette_os2.bmp", OtherBmp(5, 3, 8, false, true));
