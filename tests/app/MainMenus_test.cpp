@@ -283,3 +283,30 @@ TEST_F(MainMenusTest, ExifOrientationItemIsOnByDefaultAndKeptInItsOwnFile)
     Click("ExifKaitenMenu");
     EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=1\r\n"));
 }
+
+// The whole table against the window: every command is handled, every menu
+// item the table names is in the window, and every plain item of the
+// window's menus runs a command. An item or a command dropped in a later
+// change would otherwise do nothing when clicked.
+TEST_F(MainMenusTest, EveryCommandIsHandledAndEveryMenuItemRunsOne)
+{
+    int tableItems = 0;
+    for (const CommandSpec& spec : AllCommands()) {
+        EXPECT_TRUE(form->Handles(spec.Id)) << spec.Name << " has no handler";
+        for (const char* menu : spec.Menus) {
+            const QAction* action = form->MenuItem(QLatin1String(menu));
+            EXPECT_NE(action, nullptr) << menu << " of " << spec.Name;
+            if (action && !action->menu()) ++tableItems;
+        }
+    }
+    int items = 0;
+    for (QAction* action : form->findChildren<QAction*>()) {
+        if (action->isSeparator() || action->menu() || action->objectName().isEmpty()) continue;
+        if (form->MenuItem(action->objectName()) != action) continue;  // not a menu item
+        ++items;
+        EXPECT_TRUE(CommandOfMenu(action->objectName()).has_value())
+            << action->objectName().toStdString() << " runs no command";
+    }
+    EXPECT_EQ(items, tableItems);
+    EXPECT_GE(items, 100);
+}

@@ -62,6 +62,7 @@ public:
     void Apply(const Effects& effects);
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     QAction* MenuItem(const QString& name) const { return menuItems_.value(name); }
+    bool Handles(CommandId id) const { return commands_.contains(int(id)); }
 
     // Showing photos.
     void OpenPhoto(int index);
