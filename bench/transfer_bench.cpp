@@ -2,10 +2,14 @@
 // against `cp --preserve=timestamps` of the same files into one folder on
 // the same disk. Measured twice: the engine alone, and the progress window
 // with its timer ticks and worker-thread copies. Prints the ratios; the
-// target is 1.3x or less. KUVOLIA_BENCH_PHOTOS and KUVOLIA_BENCH_MB change
+// target is 1.3x or less. The flush the main window runs once the progress
+// window has closed (every copied byte on the disk before the card may be
+// cleared) is timed on its own and is in neither ratio: cp does not wait
+// for the disk either. KUVOLIA_BENCH_PHOTOS and KUVOLIA_BENCH_MB change
 // the amount.
 
 #include "app/ViewerState.h"
+#include "platform/FileMove.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/forms/Tensou2.h"
 
@@ -93,7 +97,7 @@ int main(int argc, char** argv)
     state->TransferMakeDateFolders = 1;
     state->PhotoFolderNo = 0;
 
-    std::vector<double> cp, engine, window;
+    std::vector<double> cp, engine, window, flush;
     for (int round = 0; round < Rounds; ++round) {
         const QString target = work.filePath("pc");
         QDir(target).removeRecursively();
@@ -121,6 +125,7 @@ int main(int argc, char** argv)
             progress.exec();
         }));
         if (filesBelow(target) != photos) return std::fprintf(stderr, "window copied %d files\n", filesBelow(target)), 1;
+        flush.push_back(timeMs([&] { FlushFileSystem(target); }));
     }
     const double base = median(cp);
     std::printf("transfer of %d photos of %d MB into date folders (median of %d)\n", photos, megabytes, Rounds);
@@ -129,5 +134,6 @@ int main(int argc, char** argv)
                 median(engine) / base);
     std::printf("  progress window           %8.1f ms  ratio %.2f (target <= 1.3)\n", median(window),
                 median(window) / base);
+    std::printf("  flush after the window    %8.1f ms  (not in the ratios)\n", median(flush));
     return 0;
 }

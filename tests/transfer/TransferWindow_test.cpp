@@ -1,7 +1,9 @@
 // The transfer windows driven as a user does: the progress window with Esc
 // while a file is on its way, and the main window's transfer and date-sort
 // commands, judged by the files on disk and the folder shown afterwards.
+#include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "display/Decoders.h"
 #include "display/JpegCodec.h"
 #include "folders/forms/FolderPanel.h"
 #include "transfer/TransferRules.h"
@@ -218,4 +220,44 @@ TEST_F(TransferWindowTest, SortIntoDateFolders)
     EXPECT_EQ(form->State.CurrentFolder, computer + "/04-0627");
     EXPECT_EQ(form->State.DisplayedPhoto, "a.jpg");
     EXPECT_EQ(form->State.TransferLockedPhotos + form->State.TransferMovies + form->State.TransferMakeDateFolders, 0);
+}
+
+// An open help window steps aside for the camera settings and is back both
+// while the dialog is up and after it has closed.
+TEST_F(TransferWindowTest, HelpWindowComesBackOverTheCameraSettings)
+{
+    openMainWindow();
+    QWidget* help = form->HelpForm();
+    help->show();
+    bool shownWhileUp = false;
+    WhenModal<TTensouSetForm>([&](TTensouSetForm* dialog) {
+        shownWhileUp = WaitUntil([&] { return help->isVisible(); }, 2000);
+        dialog->CancelBtn->click();
+    });
+    form->Run(CommandId::TensouSetteiMenu);
+    EXPECT_TRUE(shownWhileUp);
+    EXPECT_TRUE(help->isVisible());
+}
+
+// A macOS resource-fork file with a photo name ("._IMG_0001.JPG") is copied
+// like any photo; when it is the one opened afterwards it gives the usual
+// unreadable-photo message, and the real photo beside it opens as before.
+TEST_F(TransferWindowTest, ResourceForkFileGivesTheReadErrorAfterwards)
+{
+    photo(camera, "IMG_0001.JPG", June28);
+    QByteArray fork("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24);
+    fork.append(4072, '\0');
+    put(camera, "._IMG_0001.JPG", June27, fork);
+    openMainWindow();
+    form->State.TransferMakeDateFolders = 0;
+    form->State.SortOrder = 1;  // by name: the "._" file sorts first
+    WhenModal<TTensouForm>([](TTensouForm* dialog) { dialog->JikkouBtn->click(); });
+    form->Run(CommandId::TensouDtoPCMenu1);
+
+    EXPECT_EQ(tree(computer), QStringList({"._IMG_0001.JPG", "IMG_0001.JPG"}));
+    EXPECT_EQ(ReadAll(computer + "/._IMG_0001.JPG"), fork);
+    ASSERT_EQ(dialogs.shown.size(), 1) << "one read-error message";
+    EXPECT_EQ(dialogs.shown[0], ReadErrorLines("._IMG_0001.JPG"));
+    form->Run(CommandId::NextPhoto);
+    EXPECT_EQ(form->State.DisplayedPhoto, "IMG_0001.JPG");
 }

@@ -36,9 +36,7 @@ class FavoritesFlow;
 struct RenderResult;
 class MainSlideHost;
 class TFullGamenForm;
-namespace Transfer {
-class Engine;
-}
+class TransferFlow;
 
 class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
     Q_OBJECT
@@ -192,11 +190,6 @@ private:
     void RegisterFavoriteCommands();
     // MainTransfer.cpp: camera transfer and sorting into date folders.
     void RegisterTransferCommands();
-    void RefreshTransferCaptions();
-    bool CameraSettingsCommand();
-    void TransferCommand(int camera, bool toCamera);
-    void SortByDateCommand();
-    void RunTransfer(Transfer::Engine& engine);
     // FileOpsView
     void BlankView() override;
     void DrawStrip(int direction, bool refresh) override;
@@ -233,6 +226,7 @@ private:
     bool fillingPanes_ = false;             // a panorama pane is being opened
     TWideThumbForm* wideThumbForm_ = nullptr;
     FavoritesFlow* favorites_ = nullptr;
+    TransferFlow* transfer_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;
     QPoint firstRunPosition_;

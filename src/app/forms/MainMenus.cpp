@@ -3,6 +3,7 @@
 #include "app/MenuChoices.h"
 #include "app/forms/Main.h"
 #include "fileops/OtherApps.h"
+#include "transfer/forms/TransferFlow.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
@@ -253,5 +254,5 @@ void TMainForm::SetMenuCaptions()
         MenuItem(QStringLiteral("MApp%1Menu").arg(n))->setText(caption);
         MenuItem(QStringLiteral("App%1Menu").arg(n))->setText(caption);
     }
-    RefreshTransferCaptions();
+    transfer_->RefreshCaptions();
 }

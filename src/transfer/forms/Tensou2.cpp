@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 
 TTensou2Form::TTensou2Form(Transfer::Engine& engine, QWidget* parent) : QDialog(parent), engine_(engine)
 {
@@ -34,7 +33,7 @@ TTensou2Form::TTensou2Form(Transfer::Engine& engine, QWidget* parent) : QDialog(
 
 TTensou2Form::~TTensou2Form()
 {
-    if (worker_) worker_->wait();
+    worker_.reset();  // the file on its way is finished first
     if (busyCursor_) QApplication::restoreOverrideCursor();
 }
 
@@ -61,6 +60,10 @@ void TTensou2Form::FirstActivation()
         repaint();
         if (parentWidget()) parentWidget()->repaint();
     };
+    worker_ = std::make_unique<Transfer::CopyWorker>(
+        this, [this](const Transfer::FileCopy& copy, const Transfer::FileCopy::Result& result) {
+            CopyFinished(copy, result);
+        });
     engine_.Start();
     TensouTimer.start();
 }
@@ -71,22 +74,17 @@ void TTensou2Form::TransferTick()
     if (engine_.Finished()) return Close(engine_.Cancel ? 2 : 1);
     MaisuLbl->setText(Transfer::CountLine(engine_.Remaining, engine_.CurrentName()));
     ProgressBar->setValue(Transfer::ProgressPercent(engine_.Remaining, engine_.Total));
-    update();  // painted while the file is copied
+    // The label and the bar are painted by the event loop while the file is copied.
     const Transfer::Engine::Step step = engine_.BeginFile();
     if (step.Kind != Transfer::Engine::StepKind::Copy) return TensouTimer.start();
-    copy_ = step.Copy;
-    result_ = std::make_shared<Transfer::FileCopy::Result>();
-    worker_ = QThread::create([copy = copy_, result = result_] { *result = copy.Run(); });
-    connect(worker_, &QThread::finished, this, &TTensou2Form::CopyFinished, Qt::QueuedConnection);
-    worker_->start();
+    copying_ = true;
+    worker_->Post(step.Copy);
 }
 
-void TTensou2Form::CopyFinished()
+void TTensou2Form::CopyFinished(const Transfer::FileCopy& copy, const Transfer::FileCopy::Result& result)
 {
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
-    engine_.FinishFile(copy_, *result_);
+    copying_ = false;
+    engine_.FinishFile(copy, result);
     TensouTimer.start();
 }
 

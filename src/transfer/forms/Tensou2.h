@@ -1,9 +1,11 @@
 #pragma once
 // The progress window of a transfer run: one file per tick of its transfer
 // timer, the count line and bar, the caption's dots, and キャンセル or Esc
-// taken between files. The bytes of a file are copied on a worker thread
-// while the window stays live; questions and messages stay on this thread.
+// taken between files. The bytes of each file are copied on the run's one
+// worker thread while the window stays live; questions and messages stay on
+// this thread.
 
+#include "transfer/CopyWorker.h"
 #include "transfer/TransferEngine.h"
 
 #include <QDialog>
@@ -13,7 +15,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QThread;
 
 class TTensou2Form : public QDialog {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     QTimer TensouTimer, CaptionTimer;
 
     // A file's bytes are being copied right now.
-    bool Copying() const { return worker_ != nullptr; }
+    bool Copying() const { return copying_; }
 
 public slots:
     void reject() override;
@@ -38,14 +39,13 @@ protected:
 private:
     void FirstActivation();
     void TransferTick();
-    void CopyFinished();
+    void CopyFinished(const Transfer::FileCopy& copy, const Transfer::FileCopy::Result& result);
     void CaptionTick();
     void Close(int result);
 
     Transfer::Engine& engine_;
-    QThread* worker_ = nullptr;
-    Transfer::FileCopy copy_;
-    std::shared_ptr<Transfer::FileCopy::Result> result_;
+    std::unique_ptr<Transfer::CopyWorker> worker_;  // made at the first activation
+    bool copying_ = false;
     int captionStep_ = 0;
     bool activated_ = false;
     bool busyCursor_ = false;

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -104,4 +105,9 @@ void TTensouSetForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CentreOnAnchor(this);
+    if (activated_) return;
+    activated_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && FirstActivated) FirstActivated();
+    });
 }

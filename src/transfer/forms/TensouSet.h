@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,9 @@ public:
     std::array<QPushButton*, 4> ClearNBtn{}, ClearBtn{}, FolderBtn{};
     QPushButton *KetteiBtn = nullptr, *CancelBtn = nullptr;
 
+    // Runs once, when the dialog is first up.
+    std::function<void()> FirstActivated;
+
     void done(int result) override;
 
 protected:
@@ -35,4 +39,5 @@ private:
 
     std::array<QString, 4> names_, folders_;
     QString browseStart_;
+    bool activated_ = false;
 };
