@@ -58,6 +58,35 @@ char16_t pair(uchar lead, uchar trail)
     return own[0].unicode();
 }
 
+// The trail bytes of CP932: 40-7E and 80-FC; others stay Unknown.
+bool isTrail(int t) { return t >= 0x40 && t <= 0xFC && t != 0x7F; }
+
+// Every code of one lead byte, read in one converter call as "code A code
+// A …"; when the reading does not come back in that shape (a bad code ate
+// a letter or gave two characters), each code is read alone.
+void fillRow(uchar lead, char16_t* row)
+{
+    QByteArray codes;
+    for (int t = 0; t < 256; ++t)
+        if (isTrail(t)) codes.append(char(lead)).append(char(t)).append('A');
+    QStringDecoder decoder("Shift_JIS");
+    const QString read = decoder.decode(codes);
+    bool shaped = read.size() * 3 == codes.size() * 2;
+    for (qsizetype at = 1; shaped && at < read.size(); at += 2) shaped = read[at] == u'A';
+    qsizetype at = 0;
+    for (int t = 0; t < 256; ++t) {
+        if (!isTrail(t)) continue;
+        if (!shaped) {
+            row[t] = pair(lead, uchar(t));
+            continue;
+        }
+        const char16_t c = read[at].unicode();
+        at += 2;
+        // U+FFFD and U+001A are the converter's marks for a code it cannot read.
+        row[t] = c == 0xFFFD || c == 0x1A || QChar::isSurrogate(c) ? Unknown : c;
+    }
+}
+
 std::unique_ptr<Table> build()
 {
     auto table = std::make_unique<Table>();
@@ -72,15 +101,11 @@ std::unique_ptr<Table> build()
         if (table->single[size_t(b)] != Unknown) continue;
         const size_t base = table->pairs.size();
         table->pairs.resize(base + 256, Unknown);
-        bool any = false;
-        // Trail bytes of CP932 lie in 40-7E and 80-FC; others stay Unknown.
-        for (int t = 0x40; t <= 0xFC; ++t) {
-            if (t == 0x7F) continue;
-            table->pairs[base + size_t(t)] = pair(uchar(b), uchar(t));
-            any = any || table->pairs[base + size_t(t)] != Unknown;
-        }
-        if (any) table->row[size_t(b)] = int(base / 256);
-        else table->pairs.resize(base);
+        fillRow(uchar(b), table->pairs.data() + base);
+        if (std::any_of(table->pairs.begin() + qsizetype(base), table->pairs.end(), [](char16_t c) { return c != Unknown; }))
+            table->row[size_t(b)] = int(base / 256);
+        else
+            table->pairs.resize(base);
     }
     table->asciiKnown = std::all_of(table->single.begin(), table->single.begin() + 0x80,
                                     [](char16_t c) { return c != Unknown; });
@@ -99,6 +124,19 @@ QString ConverterDecode(QByteArrayView bytes)
 {
     QStringDecoder decoder("Shift_JIS");
     return decoder.decode(bytes);
+}
+
+bool Reads(QByteArrayView bytes)
+{
+    const Table& t = table();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (t.single[p[i]] != Unknown) continue;
+        const int row = t.row[p[i]];
+        if (row < 0 || i + 1 == bytes.size() || t.pairs[size_t(row) * 256 + p[i + 1]] == Unknown) return false;
+        ++i;
+    }
+    return true;
 }
 
 QString Decode(QByteArrayView bytes)

@@ -13,6 +13,9 @@ namespace Cp932Table {
 // Decodes CP932 bytes.
 QString Decode(QByteArrayView bytes);
 
+// Whether the table reads all of the bytes by itself, without the converter.
+bool Reads(QByteArrayView bytes);
+
 // The system converter's own decode of the bytes (what Decode equals).
 QString ConverterDecode(QByteArrayView bytes);
 

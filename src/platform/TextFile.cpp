@@ -55,7 +55,10 @@ QString Decode(const QByteArray& bytes)
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         return text;
     }
-    return Cp932Table::Decode(bytes);
+    // The table takes about a millisecond to read from the converter once:
+    // it pays off on large files only (long favourites lists), not on settings.
+    constexpr qsizetype TableWorthIt = 1024 * 1024;
+    return bytes.size() < TableWorthIt ? Cp932Table::ConverterDecode(bytes) : Cp932Table::Decode(bytes);
 }
 
 QString MapToCp932Forms(const QString& text)
