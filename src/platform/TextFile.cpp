@@ -1,9 +1,9 @@
 #include "platform/TextFile.h"
 
+#include "platform/Cp932Table.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -55,8 +55,10 @@ QString Decode(const QByteArray& bytes)
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         return text;
     }
-    QStringDecoder cp932("Shift_JIS");
-    return cp932.decode(bytes);
+    // The table takes about a millisecond to read from the converter once:
+    // it pays off on large files only (long favourites lists), not on settings.
+    constexpr qsizetype TableWorthIt = 1024 * 1024;
+    return bytes.size() < TableWorthIt ? Cp932Table::ConverterDecode(bytes) : Cp932Table::Decode(bytes);
 }
 
 QString MapToCp932Forms(const QString& text)
@@ -120,13 +122,55 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+namespace {
+
+// SplitLines for text nobody else holds: the lines share its buffer instead
+// of each taking a copy. Every line end is overwritten with a terminating
+// zero, so each line is a whole string of its own; changing one copies it
+// first, like any shared string.
+QStringList splitSharing(QString text)
+{
+    QString::DataPointer& buffer = text.data_ptr();
+    if (!buffer.d_ptr()) return SplitLines(text);
+    QStringList lines;
+    char16_t* chars = reinterpret_cast<char16_t*>(text.data());
+    const QStringView view(text);
+    const qsizetype size = text.size();
+    const auto next = [&](char16_t c, qsizetype from) {
+        const qsizetype at = view.indexOf(QChar(c), from);
+        return at < 0 ? size : at;
+    };
+    qsizetype start = 0, lf = next(u'\n', 0), cr = next(u'\r', 0);
+    while (start < size) {
+        const qsizetype end = std::min(lf, cr);
+        if (end == size) {
+            lines.append(text.sliced(start));
+            break;
+        }
+        const qsizetype after = cr == end && end + 1 < size && chars[end + 1] == u'\n' ? end + 2 : end + 1;
+        chars[end] = 0;
+        if (end == start) {
+            lines.append(text.sliced(start, 0));
+        } else {
+            buffer.d_ptr()->ref();
+            lines.append(QString(QString::DataPointer(buffer.d_ptr(), chars + start, end - start)));
+        }
+        start = after;
+        if (lf < start) lf = next(u'\n', start);
+        if (cr < start) cr = next(u'\r', start);
+    }
+    return lines;
+}
+
+}  // namespace
+
 QStringList ReadLines(const QString& path, bool* ok)
 {
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     if (ok) *ok = opened;
     if (!opened) return {};
-    return SplitLines(Decode(file.readAll()));
+    return splitSharing(Decode(file.readAll()));
 }
 
 QByteArray LinesBytes(const QStringList& lines)

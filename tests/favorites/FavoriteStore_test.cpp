@@ -2,6 +2,8 @@
 #include "favorites/FavoriteStore.h"
 
 #include "FavoriteFixture.h"
+#include "display/JpegCodec.h"
+#include "support/PhotoFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,6 +260,30 @@ TEST(Favorites, SortByNameTimeAndDirection)
     }
     store.LoadFolder("", 1, 1);
     EXPECT_EQ(store.Entries.back().TimeStamp, "00000000000000");
+}
+
+// By the shooting date in the photo: one without a date comes last (all
+// nines), a companion file is dated by its photo, equal dates go by name.
+TEST(Favorites, SortByExifShootingDate)
+{
+    FavoriteFixture f;
+    auto shot = [&](const char* name, const QByteArray& date) {
+        QByteArray exif;
+        if (!date.isEmpty())
+            exif = ExifBuilder().Ascii(ExifBuilder::Ifd::Exif, ExifBuilder::DateTimeOriginal, date).App1Payload();
+        return f.program.write(QStringLiteral("photos/") + name, JpegCodec::Encode(SyntheticPhoto(16, 12), 80, exif));
+    };
+    const QString companion = f.program.write("photos/e_jpg-001.kvo", "kvo");
+    shot("e.jpg", "2011:06:01 10:00:00");
+    f.files({},
+            {"a.jpg", "b.jpg", "c.jpg", "B2.jpg", "e_jpg-001.kvo", "gone.jpg"},
+            {shot("a.jpg", "2012:01:01 00:00:00"), shot("b.jpg", "2010:01:01 00:00:00"), shot("c.jpg", {}),
+             shot("B2.jpg", {}), companion, f.program.file("photos/gone.jpg")});
+    FavoriteStore store = f.loaded();
+    store.LoadFolder("", 3, 1);
+    EXPECT_EQ(names(store), (QStringList{"b.jpg", "e_jpg-001.kvo", "a.jpg", "B2.jpg", "c.jpg", "gone.jpg"}));
+    store.LoadFolder("", 3, 0);
+    EXPECT_EQ(names(store), (QStringList{"gone.jpg", "c.jpg", "B2.jpg", "a.jpg", "e_jpg-001.kvo", "b.jpg"}));
 }
 
 TEST(Favorites, RemoveAsksWithTheCountAndDropsBothLines)

@@ -9,6 +9,7 @@
 #include "favorites/forms/Okini.h"
 #include "favorites/forms/OkiniAdd.h"
 #include "fileops/forms/Folder.h"
+#include "fileops/forms/Rename.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
 #include "support/PhotoFixtures.h"
@@ -17,6 +18,10 @@
 #include "FavoriteFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -494,4 +499,160 @@ TEST(FavoritesFromTheMainWindow, RenamingADiskFolderRewritesThePhotoPaths)
     EXPECT_EQ(script.seen, QStringList{"0 sub rename delete"});
     EXPECT_EQ(TextFile::ReadLines(program.file("Okini2.dat")),
               (QStringList{disk.file("one/trip/a.jpg"), disk.file("one/subway/b.jpg")}));
+}
+
+namespace {
+
+void Wheel(QWidget* window, QWidget* over, int angle)
+{
+    const QPointF at = over->geometry().center();
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window, &event);
+}
+
+// Answers the rename dialogs that open next with one name each; `seen`
+// records each dialog's caption and old name.
+struct RenameScript {
+    QStringList names;
+    QStringList seen;
+    void start() { QTimer::singleShot(0, [this] { answer(); }); }
+    void answer()
+    {
+        auto* dialog = qobject_cast<TRenameForm*>(QApplication::activeModalWidget());
+        if (!dialog) return QTimer::singleShot(10, [this] { answer(); });
+        auto* newLabel = dialog->findChild<QLabel*>(QStringLiteral("RenameLbl2"));
+        seen << dialog->windowTitle() + u' ' + dialog->OldNameLbl->text() + u' ' + (newLabel ? newLabel->text() : QString());
+        dialog->NewNameEdit->setText(names.takeFirst());
+        if (!names.isEmpty()) QTimer::singleShot(10, [this] { answer(); });
+        dialog->KetteiBtn->click();
+    }
+};
+
+}  // namespace
+
+// Holding "→" pages at once, again after 400 ms, then every 100 ms up to the
+// last start index; letting go of "←" stops it.
+TEST(FavoritesWindow, HoldingAnArrowPagesAfter400ThenEvery100Ms)
+{
+    WindowFixture f;  // 35 cells
+    f.favorites("a", 300, {"a"});
+    f.state.CurrentFavoriteFolder = "a";
+    TOkiniForm& w = f.open();
+    QElapsedTimer clock;
+    QList<qint64> at;
+    QList<int> tops;
+    clock.start();
+    Mouse(w.ThumbRightBtn, QEvent::MouseButtonPress, Qt::LeftButton, centreOf(w.ThumbRightBtn));
+    while (clock.elapsed() < 2000 && (tops.isEmpty() || tops.last() != 267)) {
+        if (tops.isEmpty() || tops.last() != w.FavoriteTop) {
+            at << clock.elapsed();
+            tops << w.FavoriteTop;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QThread::msleep(300);
+    QApplication::processEvents();
+    EXPECT_EQ(w.FavoriteTop, 267) << "no step past the last start index";
+    Mouse(w.ThumbRightBtn, QEvent::MouseButtonRelease, Qt::LeftButton, centreOf(w.ThumbRightBtn));
+    ASSERT_EQ(tops, (QList<int>{36, 71, 106, 141, 176, 211, 246, 267}));
+    EXPECT_LT(at[0], 100) << "the first page follows the press";
+    EXPECT_GE(at[1] - at[0], 370) << "the first pause";
+    EXPECT_LT(at[1] - at[0], 700);
+    qint64 later = 0;
+    for (int i = 2; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], 90) << i;
+        later += at[i] - at[i - 1];
+    }
+    EXPECT_LT(later / (at.size() - 2), 250) << "then about every 100 ms";
+
+    // Back: two steps, let go, no more.
+    Mouse(w.ThumbLeftBtn, QEvent::MouseButtonPress, Qt::LeftButton, centreOf(w.ThumbLeftBtn));
+    EXPECT_EQ(w.FavoriteTop, 232);
+    EXPECT_TRUE(WaitUntil([&] { return w.FavoriteTop == 197; }));
+    Mouse(w.ThumbLeftBtn, QEvent::MouseButtonRelease, Qt::LeftButton, centreOf(w.ThumbLeftBtn));
+    QThread::msleep(400);
+    QApplication::processEvents();
+    EXPECT_EQ(w.FavoriteTop, 197);
+}
+
+TEST(FavoritesWindow, WheelMovesARowOverTheGridAndAFolderOverTheTree)
+{
+    WindowFixture f;  // 6 columns
+    f.favorites("a", 50, {"a", "b"});
+    f.state.CurrentFavoriteFolder = "a";
+    TOkiniForm& w = f.open();
+    Wheel(&w, w.OkiniThumbPnl, -120);  // towards the user
+    EXPECT_EQ(w.FavoriteTop, 7);
+    Wheel(&w, w.OkiniThumbPnl, -120);
+    EXPECT_EQ(w.FavoriteTop, 13);
+    Wheel(&w, w.OkiniThumbPnl, 120);
+    EXPECT_EQ(w.FavoriteTop, 7);
+
+    Wheel(&w, w.FolderPnl, -120);
+    EXPECT_EQ(f.state.CurrentFavoriteFolder, "b");
+    EXPECT_TRUE(w.Store().Entries.empty());
+    EXPECT_EQ(w.FavoriteTop, 1);
+    Wheel(&w, w.FolderPnl, 120);
+    EXPECT_EQ(f.state.CurrentFavoriteFolder, "a");
+    EXPECT_EQ(w.Store().Entries.size(), 50u);
+
+    f.state.CommandsEnabled = false;  // preparing: the wheel does nothing
+    Wheel(&w, w.OkiniThumbPnl, -120);
+    Wheel(&w, w.FolderPnl, -120);
+    EXPECT_EQ(w.FavoriteTop, 1);
+    EXPECT_EQ(f.state.CurrentFavoriteFolder, "a");
+}
+
+// F2 renames the selected favourites one after the other; a name taken
+// already is refused with its message and the others still go on.
+TEST(FavoritesWindow, F2RenamesTheSelectedFavorites)
+{
+    WindowFixture f;
+    f.favorites("a", 3, {"a"});
+    f.state.CurrentFavoriteFolder = "a";
+    TOkiniForm& w = f.open();
+    Key(&w, Qt::Key_F2);  // nothing selected: no hint from the key
+    EXPECT_TRUE(f.dialogs.shown.isEmpty());
+
+    for (DibView* cell : {w.Cells[0], w.Cells[1]}) Mouse(cell, QEvent::MouseButtonPress, Qt::RightButton, centreOf(cell));
+    RenameScript script;
+    script.names = {"x.jpg", "p003.jpg"};
+    script.start();
+    Key(&w, Qt::Key_F2);
+    EXPECT_EQ(script.seen, (QStringList{"お気に入り写真の「お気に入り名」を変更 p001.jpg 新しいお気に入り名",
+                                        "お気に入り写真の「お気に入り名」を変更 p002.jpg 新しいお気に入り名"}));
+    EXPECT_EQ(f.dialogs.shown, QList<QStringList>({{"入力されたお気に入り名は、すでに存在", "していますので、変更できませんでした。"}}));
+    EXPECT_EQ(f.lines("Okini.dat"), (QStringList{"a\\x.jpg", "a\\p002.jpg", "a\\p003.jpg"}));
+    EXPECT_EQ(f.lines("Okini2.dat"), (QStringList{f.program.file("gone/1.jpg"), f.program.file("gone/2.jpg"),
+                                                  f.program.file("gone/3.jpg")}));
+    QStringList shown;
+    for (const FavoriteEntry& e : w.Store().Entries) shown << e.Name;
+    EXPECT_EQ(shown, (QStringList{"p002.jpg", "p003.jpg", "x.jpg"}));  // loaded again, nothing selected
+    EXPECT_EQ(w.Store().SelectedCount(), 0);
+}
+
+// In the favourites modes the label shows the favourites folder path in the
+// two label lines: its start, and its end after "…" when it is long.
+TEST(FavoritesFolderDialog, LabelShowsTheFolderPathFittedToTheLabel)
+{
+    for (const int mode : {TFolderForm::FavoritesWindowFolder, TFolderForm::AddDialogFolder}) {
+        const QString shortPath = QStringLiteral("旅行\\2024");
+        TFolderForm dialog(shortPath, true, QPoint(), QRect(), {}, nullptr);
+        dialog.UseFavoritesFolder(mode, shortPath);
+        EXPECT_EQ(dialog.FolderLbl->text().trimmed(), shortPath);
+        EXPECT_EQ(dialog.FolderLbl->toolTip(), shortPath);
+        EXPECT_EQ(dialog.NameEdit->text(), "2024");
+
+        const QString longPath = QStringLiteral("旅行\\") + QString(30, QChar(u'長')) + QStringLiteral("\\最後");
+        TFolderForm fitted(longPath, true, QPoint(), QRect(), {}, nullptr);
+        fitted.UseFavoritesFolder(mode, longPath);
+        const QString text = fitted.FolderLbl->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("旅行\\長"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("長\\最後"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("お気に入り")));
+        EXPECT_LE(fitted.FolderLbl->fontMetrics().horizontalAdvance(text), fitted.FolderLbl->width());
+        EXPECT_EQ(fitted.FolderLbl->toolTip(), longPath);
+    }
 }

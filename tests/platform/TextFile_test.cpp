@@ -77,6 +77,28 @@ TEST(TextFile, LineEndsTable)
         EXPECT_EQ(TextFile::SplitLines(QString::fromLatin1(c.text)), c.lines) << QByteArray(c.text).toHex().constData();
 }
 
+// Lines read from a file share one buffer: each must still read as its own
+// terminated string, and changing one must leave the others alone.
+TEST(TextFile, LinesReadFromAFileAreIndependentStrings)
+{
+    TempFolder dir;
+    const char* texts[] = {"a", "a\r\n", "a\n\n", "\r\r\n", "a\rb\r\nc\nd", "\n", "\x8E\xCA\x90\x5E\r\nxy\r\n\r\nz"};
+    for (const char* text : texts) {
+        const QString path = dir.write("a.txt", QByteArray(text));
+        QStringList lines = TextFile::ReadLines(path);
+        const QStringList expected = TextFile::SplitLines(TextFile::Decode(QByteArray(text)));
+        ASSERT_EQ(lines, expected) << QByteArray(text).toHex().constData();
+        for (const QString& line : lines) EXPECT_EQ(line.utf16()[line.size()], 0) << QByteArray(text).toHex().constData();
+        if (lines.size() < 2) continue;
+        lines[0].append(QStringLiteral("++"));
+        lines[0][0] = u'#';
+        EXPECT_EQ(lines.mid(1), expected.mid(1)) << QByteArray(text).toHex().constData();
+        const QString last = lines.last();
+        lines.clear();
+        EXPECT_EQ(last + u'!', expected.last() + u'!');
+    }
+}
+
 // Only strict UTF-8 is read as UTF-8; anything else is CP932.
 TEST(TextFile, StrictUtf8OrCp932)
 {

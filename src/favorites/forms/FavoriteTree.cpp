@@ -6,6 +6,7 @@
 #include "platform/forms/Fonts.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -80,6 +81,17 @@ void Build(QTreeWidget* tree, const QStringList& folders, const QString& select)
     for (QTreeWidgetItem* up = chosen->parent(); up; up = up->parent()) up->setExpanded(true);
     tree->scrollToItem(chosen);
     tree->setUpdatesEnabled(true);
+}
+
+bool Select(QTreeWidget* tree, QTreeWidgetItem* item, QString& current, bool fromExpand)
+{
+    const QSignalBlocker quiet(tree);
+    tree->setCurrentItem(item);
+    const QString path = PathOf(item);
+    if (path == current) return false;
+    current = path;
+    if (!fromExpand) item->setExpanded(true);
+    return true;
 }
 
 QString PathOf(const QTreeWidgetItem* item) { return item ? item->data(0, PathRole).toString() : QString(); }

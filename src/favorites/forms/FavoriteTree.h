@@ -20,6 +20,10 @@ void Style(QTreeWidget* tree);
 // its parent (the nearest one found), sorted, with `select` selected and
 // expanded (the root when no line equals it).
 void Build(QTreeWidget* tree, const QStringList& folders, const QString& select);
+// Makes `item` the tree's current node without signals. When its path
+// differs from `current`, current takes it and the node is expanded (unless
+// the choice came from expanding or collapsing it); returns whether it changed.
+bool Select(QTreeWidget* tree, QTreeWidgetItem* item, QString& current, bool fromExpand);
 // The favourites folder path of a node; empty for the root.
 QString PathOf(const QTreeWidgetItem* item);
 // The folder steps of the keys and the wheel; null where there is none.

@@ -104,7 +104,8 @@ TOkiniForm::TOkiniForm(ViewerState& state, FavoriteStore& store, QWidget* parent
         connect(b, &QPushButton::clicked, this, [this] { DummyBtn->setFocus(); });
     }
     connect(&repeat_, &QTimer::timeout, this, [this] {
-        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return repeat_.stop();
+        // Only while the arrow button is held down.
+        if (!(repeatForward_ ? ThumbRightBtn : ThumbLeftBtn)->isDown()) return repeat_.stop();
         const int before = FavoriteTop;
         if (repeatForward_) PageForward(GridCells());
         else PageBack(GridCells());
@@ -494,17 +495,7 @@ void TOkiniForm::SelectNode(QTreeWidgetItem* item, bool fromExpand)
 {
     if (!item) return;
     if (fromExpand) ignoreNextPress_ = true;
-    {
-        const QSignalBlocker quiet(OFolderTree);
-        OFolderTree->setCurrentItem(item);
-    }
-    const QString path = FavoriteTree::PathOf(item);
-    if (path == state_.CurrentFavoriteFolder) return;
-    state_.CurrentFavoriteFolder = path;
-    if (!fromExpand) {
-        const QSignalBlocker quiet(OFolderTree);
-        item->setExpanded(true);
-    }
+    if (!FavoriteTree::Select(OFolderTree, item, state_.CurrentFavoriteFolder, fromExpand)) return;
     LoadCurrentFolder();
     DrawGrid(1);
 }

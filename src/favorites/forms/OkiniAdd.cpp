@@ -106,16 +106,7 @@ void TOkiniAddForm::SelectNode(QTreeWidgetItem* item, bool fromExpand)
 {
     if (!item) return;
     if (fromExpand) ignoreNextPress_ = true;
-    {
-        const QSignalBlocker quiet(OAFolderTree);
-        OAFolderTree->setCurrentItem(item);
-    }
-    const QString path = FavoriteTree::PathOf(item);
-    if (path != state_.AddDialogFolder && !fromExpand) {
-        const QSignalBlocker quiet(OAFolderTree);
-        item->setExpanded(true);
-    }
-    state_.AddDialogFolder = path;
+    FavoriteTree::Select(OAFolderTree, item, state_.AddDialogFolder, fromExpand);
 }
 
 bool TOkiniAddForm::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "fileops/forms/Folder.h"
 
 #include "fileops/FolderRename.h"
+#include "folders/FolderLabel.h"
 #include "platform/DialogService.h"
 #include "platform/forms/DialogLook.h"
 #include "platform/forms/Fonts.h"
@@ -73,8 +74,11 @@ void TFolderForm::UseFavoritesFolder(int mode, const QString& favoritesPath)
         MakeBtn->setFocus();
         return;
     }
-    const QString shown = QStringLiteral("お気に入り\\") + favoritesPath;
-    FolderLbl->setText(FolderLbl->fontMetrics().elidedText(shown, Qt::ElideLeft, FolderLbl->width()));
+    // The two label lines in half the label's width each, so that both fit.
+    const QFontMetrics metrics(FolderLbl->font());
+    const FolderLabelLines lines = FolderLabelText(favoritesPath, FolderLbl->width(), {},
+                                                   [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    FolderLbl->setText(FolderDialogLabel(lines.Line1, lines.Line2));
     FolderLbl->setToolTip(favoritesPath);
     NameEdit->setText(favoritesPath.mid(favoritesPath.lastIndexOf(u'\\') + 1));
     NameEdit->selectAll();
