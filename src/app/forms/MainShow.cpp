@@ -2,6 +2,7 @@
 // labels, chart and mode marks that follow a render.
 #include "app/ModeLabels.h"
 #include "app/forms/Main.h"
+#include "app/forms/PanoramaFlow.h"
 #include "display/Decoders.h"
 #include "display/Histogram.h"
 #include "display/Render.h"
@@ -25,7 +26,7 @@ void TMainForm::OpenPhoto(int index)
     index = AskSaveEdits(index);
     if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
-    if (State.PanoramaMode != 0) return OpenPanes();
+    if (State.PanoramaMode != 0) return panorama_->OpenPanes();
     // A slide is drawn off screen; its comments come with the transition.
     if (State.SlideshowRunning) {
         OpenListedPhoto(State, DisplayedInfo, index, *this);
@@ -85,7 +86,7 @@ void TMainForm::RedrawDisplayedPhoto()
 void TMainForm::RenderCurrent()
 {
     // A pane renders fitted at its origin; the whole panorama by opening its panes again.
-    if (State.PanoramaMode != 0 && !fillingPanes_) return OpenPanes();
+    if (State.PanoramaMode != 0 && !panorama_->FillingPanes()) return panorama_->OpenPanes();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
     if (State.PanoramaMode == 0) Display.PaneOriginX = Display.PaneOriginY = 0;
     ShowRenderLabels(RenderView(State, Display, RenderPicture()));
