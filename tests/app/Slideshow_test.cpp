@@ -1,6 +1,8 @@
 // Slideshows in the main window, started from the menu through the
 // settings dialog, over a folder of real JPEGs.
 #include "app/SlideshowFixture.h"
+#include "kvo/KvoFile.h"
+#include "kvo/KvoNames.h"
 #include "display/forms/PhotoView.h"
 #include "platform/forms/ScreenSaver.h"
 #include "slideshow/forms/FullGamen.h"
@@ -39,6 +41,8 @@ TEST_F(SlideshowWindowTest, EachEffectRunsToTheEndAndLeavesTheLastPhotoOnView)
         EXPECT_EQ(form->State.DisplayedPhoto, "p06.jpg");
         EXPECT_EQ(PhotoOfCentre(), 6);
         EXPECT_EQ(SizeText(), "160x120");
+        // No shooting date beside it: the name takes the panel's width less 2.
+        EXPECT_EQ(Control<QLabel>(*form, "FileNameLbl")->width(), Control<QWidget>(*form, "ExifPnl")->width() - 2);
         EXPECT_EQ(form->windowTitle(), "Kuvolia");
         EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【全体を表示中】"));
         EXPECT_TRUE(form->State.CommandsEnabled);
@@ -322,4 +326,33 @@ TEST_F(SlideshowWindowTest, APressOrLosingTheFocusStopsTheRunAndThePhotoOnViewSt
         EXPECT_EQ(form->windowTitle(), "Kuvolia");
     }
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(SlideshowWindowTest, APaneWhoseKvoFileHasZoomOnShowsZoomed)
+{
+    // Photo 2 saved zoomed in wider than the view: 160 pixels drawn over 800.
+    // The zoom keeps the photo's width relative to the view, so in a pane of
+    // half the view it is still wider than the pane.
+    Show(2);
+    for (int i = 0; i < 8 && form->State.ZoomPercent <= 500; ++i) Key(Qt::Key_B);
+    ASSERT_TRUE(form->State.ZoomActive);
+    ASSERT_GT(form->State.ZoomPercent, 500);
+    ASSERT_TRUE(WriteKvoFile(form->State, photos.file(KvoFileName("p02.jpg", 0))));
+    Key(Qt::Key_N);
+    Open(photos.path());
+    int kvo = 0;
+    for (int i = 1; i <= form->State.PhotoCount; ++i)
+        if (IsKvoName(form->State.PhotoList[size_t(i)].Name)) kvo = i;
+    ASSERT_GT(kvo, 1);
+    Show(kvo - 1);
+    form->MenuItem("PanoramicMenu")->trigger();
+    ASSERT_TRUE(IsKvoName(form->State.PaneState[2].DisplayedPhoto));
+    // Fitted, the small photo would stand in the middle of the right pane with
+    // black around it; zoomed it fills the pane to its left edge.
+    EXPECT_EQ(PhotoAt(ViewPicture(), 405, 300), 2);
+    EXPECT_EQ(PhotoAt(ViewPicture(), 795, 300), 2);
+    // The plain photo in pane 1 stays fitted: black beside it.
+    EXPECT_EQ(RedAt(ViewPicture(), 5, 300), 0);
+    EXPECT_FALSE(form->State.ZoomActive);
+    EXPECT_EQ(form->State.PaneCount, 2);
 }

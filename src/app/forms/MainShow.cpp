@@ -79,7 +79,7 @@ void TMainForm::ShowReadError(const QString& name, bool withMessage)
 
 void TMainForm::RedrawDisplayedPhoto()
 {
-    if (State.ZoomActive && State.PanoramaMode == 0) RenderZoomCurrent();
+    if (State.ZoomActive && (State.PanoramaMode == 0 || panorama_->FillingPanes())) RenderZoomCurrent();
     else RenderCurrent();
 }
 
@@ -95,10 +95,13 @@ void TMainForm::RenderCurrent()
 
 void TMainForm::RenderZoomCurrent()
 {
-    if (State.PanoramaMode != 0) return RenderCurrent();
+    // In a panorama only a pane being filled renders zoomed (its Kvo file has zoom on), at its origin.
+    const bool pane = State.PanoramaMode != 0;
+    if (pane && !panorama_->FillingPanes()) return RenderCurrent();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
-    Display.PaneOriginX = Display.PaneOriginY = 0;
+    if (!pane) Display.PaneOriginX = Display.PaneOriginY = 0;
     const ZoomRenderResult result = RenderZoomView(State, Display, ActiveView().Zoom(), RenderPicture());
+    if (pane) return;  // the panorama's labels follow once its panes are filled
     ShowRenderLabels(result.Labels);
     if (result.AllZoomButtons) HenshuPnl->EnableAllZoomButtons();
     if (result.MoveCursor) ActiveView().ResetCursor();
