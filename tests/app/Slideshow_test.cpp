@@ -1,17 +1,12 @@
 // Slideshows in the main window, started from the menu through the
 // settings dialog, over a folder of real JPEGs.
-#include "app/forms/Main.h"
-#include "display/JpegCodec.h"
-#include "folders/PhotoList.h"
-#include "platform/forms/DibView.h"
+#include "app/SlideshowFixture.h"
+#include "kvo/KvoFile.h"
+#include "kvo/KvoNames.h"
+#include "display/forms/PhotoView.h"
 #include "platform/forms/ScreenSaver.h"
 #include "slideshow/forms/FullGamen.h"
-#include "slideshow/forms/Slide.h"
-#include "display/forms/PhotoView.h"
-#include "support/Fixtures.h"
 #include "support/PrivateBus.h"
-#include "support/WindowProbe.h"
-#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,101 +16,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-namespace {
-
-constexpr int PhotoCount = 6;
-int RedOf(int photo) { return 40 * photo; }
-
-class SlideshowWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
-        for (int i = 1; i <= PhotoCount; ++i) {
-            Dib d(160, 120);
-            d.Fill(uint8_t(RedOf(i)), 100, 50);
-            JpegCodec::EncodeToFile(photos.file(QString("p%1.jpg").arg(i, 2, 10, QChar('0'))), d, 95);
-        }
-        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
-        Open(photos.path());
-        ViewerState& s = form->State;
-        s.SlideIntervalSeconds = 1;
-        s.SlideNextFolder = s.SlideRepeat = 0;
-        s.StarSandSpeed = s.PageSpeed = s.FadeSpeed = 0;  // the quickest of each
-        s.GlobalEffect = 0;  // colours as photographed
-    }
-
-    void Show(int photo)
-    {
-        form->State.CurrentPhoto = photo;
-        form->OpenPhoto(photo);
-    }
-
-    void Open(const QString& folder)
-    {
-        form->State.PhotoFolderNo = 0;
-        form->State.CurrentFolder = folder;
-        BuildPhotoList(form->State);
-        form->State.CurrentPhoto = 1;
-        form->Strip().DrawStrip(1, false);
-    }
-
-    // Starts the slideshow from its menu item: the dialog is answered with
-    // its start button once it shows. Returns when the run has ended.
-    void RunFromMenu(const char* button = "StartBtn")
-    {
-        QTimer::singleShot(0, [button] { WithDialog([button](TSlideForm& d) { Control<QPushButton>(d, button)->click(); }); });
-        form->MenuItem("MSlideMenu")->trigger();
-    }
-
-    // Calls act on the slideshow dialog as soon as it is on screen.
-    static void WithDialog(const std::function<void(TSlideForm&)>& act)
-    {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<TSlideForm*>(w);
-                if (!dialog || !dialog->isVisible()) continue;
-                timer->stop();
-                timer->deleteLater();
-                act(*dialog);
-                return;
-            }
-        });
-        timer->start(10);
-    }
-
-    void Key(int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
-    }
-
-    // Presses X (the next key) every few milliseconds while a run lasts.
-    std::unique_ptr<QTimer> PumpNextKey()
-    {
-        auto timer = std::make_unique<QTimer>();
-        QObject::connect(timer.get(), &QTimer::timeout, [this] {
-            if (form->State.SlideshowRunning) Key(Qt::Key_X);
-        });
-        timer->start(30);
-        return timer;
-    }
-
-    const Dib& ViewPicture() const { return Control<DibView>(*form, "ViewImg")->Picture(); }
-    int CentreRed() const { return ViewPicture().Row(300)[3 * 400 + 2]; }
-    int PhotoOfCentre() const { return (CentreRed() + 20) / 40; }
-    QString SizeText() const { return Control<QLabel>(*form, "SizeLbl")->text(); }
-
-    TempFolder program, runtime, photos;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-};
-
-}  // namespace
 
 TEST_F(SlideshowWindowTest, EachEffectRunsToTheEndAndLeavesTheLastPhotoOnView)
 {
@@ -141,6 +41,8 @@ TEST_F(SlideshowWindowTest, EachEffectRunsToTheEndAndLeavesTheLastPhotoOnView)
         EXPECT_EQ(form->State.DisplayedPhoto, "p06.jpg");
         EXPECT_EQ(PhotoOfCentre(), 6);
         EXPECT_EQ(SizeText(), "160x120");
+        // No shooting date beside it: the name takes the panel's width less 2.
+        EXPECT_EQ(Control<QLabel>(*form, "FileNameLbl")->width(), Control<QWidget>(*form, "ExifPnl")->width() - 2);
         EXPECT_EQ(form->windowTitle(), "Kuvolia");
         EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【全体を表示中】"));
         EXPECT_TRUE(form->State.CommandsEnabled);
@@ -361,4 +263,96 @@ TEST_F(SlideshowWindowTest, StateLabelClickSwitchesPanoramaOnAndOff)
     EXPECT_EQ(form->State.PanoramaMode, 0);
     EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");
     EXPECT_NEAR(CentreRed(), RedOf(1), 12);
+}
+
+TEST_F(SlideshowWindowTest, APressOrLosingTheFocusStopsTheRunAndThePhotoOnViewStaysCurrent)
+{
+    auto press = [this](const char* control) {
+        QWidget* w = Control<QWidget>(*form, control);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    auto loseFocus = [] {
+        QEvent e(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &e);
+    };
+    struct Case {
+        const char* name;
+        bool inTransition;  // else in the wait after the first slide
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"press on the view in a wait", false, [&] { press("ViewImg"); }},
+        {"press on the view in a transition", true, [&] { press("ViewImg"); }},
+        {"press on a folder button in a wait", false, [&] { press("FolderRadio1"); }},
+        {"press on the state label in a transition", true, [&] { press("JoutaiLbl"); }},
+        {"focus lost in a wait", false, loseFocus},
+        {"focus lost in a transition", true, loseFocus},
+    };
+    ViewerState& s = form->State;
+    s.SlideEffect = 2;
+    s.PageSpeed = 4;  // a one-pixel strip: a transition of 801 steps
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.CurrentPhoto = 1;
+        s.DisplayedPhoto.clear();
+        bool firstSlideSeen = false, acted = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (acted || !s.SlideshowRunning) return;
+            if (s.SlideshowWaiting && PhotoOfCentre() == 1) firstSlideSeen = true;
+            if (!firstSlideSeen) return;
+            if (c.inTransition && !s.SlideTransitionRunning) {
+                if (s.SlideshowWaiting) Key(Qt::Key_X);  // on to the next transition at once
+                return;
+            }
+            acted = true;
+            c.act();
+        });
+        watch.start(1);
+        RunFromMenu();
+        watch.stop();
+        ASSERT_TRUE(acted);
+        // Stopped in the wait: the prepared photo 2 is undone; in the
+        // transition: photo 2 is completed and becomes current.
+        const int expected = c.inTransition ? 2 : 1;
+        EXPECT_EQ(s.CurrentPhoto, expected);
+        EXPECT_EQ(s.DisplayedPhoto, s.PhotoList[size_t(expected)].Name);
+        EXPECT_EQ(PhotoOfCentre(), expected);
+        EXPECT_EQ(PhotoAt(ViewPicture(), 475, 300), expected);  // complete to its right edge
+        EXPECT_FALSE(s.SlideshowRunning);
+        EXPECT_TRUE(s.CommandsEnabled);
+        EXPECT_EQ(form->windowTitle(), "Kuvolia");
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(SlideshowWindowTest, APaneWhoseKvoFileHasZoomOnShowsZoomed)
+{
+    // Photo 2 saved zoomed in wider than the view: 160 pixels drawn over 800.
+    // The zoom keeps the photo's width relative to the view, so in a pane of
+    // half the view it is still wider than the pane.
+    Show(2);
+    for (int i = 0; i < 8 && form->State.ZoomPercent <= 500; ++i) Key(Qt::Key_B);
+    ASSERT_TRUE(form->State.ZoomActive);
+    ASSERT_GT(form->State.ZoomPercent, 500);
+    ASSERT_TRUE(WriteKvoFile(form->State, photos.file(KvoFileName("p02.jpg", 0))));
+    Key(Qt::Key_N);
+    Open(photos.path());
+    int kvo = 0;
+    for (int i = 1; i <= form->State.PhotoCount; ++i)
+        if (IsKvoName(form->State.PhotoList[size_t(i)].Name)) kvo = i;
+    ASSERT_GT(kvo, 1);
+    Show(kvo - 1);
+    form->MenuItem("PanoramicMenu")->trigger();
+    ASSERT_TRUE(IsKvoName(form->State.PaneState[2].DisplayedPhoto));
+    // Fitted, the small photo would stand in the middle of the right pane with
+    // black around it; zoomed it fills the pane to its left edge.
+    EXPECT_EQ(PhotoAt(ViewPicture(), 405, 300), 2);
+    EXPECT_EQ(PhotoAt(ViewPicture(), 795, 300), 2);
+    // The plain photo in pane 1 stays fitted: black beside it.
+    EXPECT_EQ(RedAt(ViewPicture(), 5, 300), 0);
+    EXPECT_FALSE(form->State.ZoomActive);
+    EXPECT_EQ(form->State.PaneCount, 2);
 }

@@ -33,6 +33,7 @@ class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
 class FavoritesFlow;
+class PanoramaFlow;
 struct RenderResult;
 class MainSlideHost;
 class TFullGamenForm;
@@ -102,12 +103,7 @@ private:
     TPhotoView& ActiveView() const;
     // Where a render draws: the slide buffer during a run, else the active view.
     Dib& RenderPicture() const;
-    // MainPanorama.cpp: two or four photos side by side.
-    void ConnectPanorama();
-    void PanoramaMenuClick(int mode);
-    void JoutaiLblClick();
-    void PaneDoubleClick(QPoint at);
-    void OpenPanes();  // the panes from CurrentPhoto, in the render target
+    friend class PanoramaFlow;  // two or four photos side by side
     // MainForm.cpp: making the window, its layout, start-up and closing.
     void CreateProgramFolders();
     void LoadOrCreateSettings();
@@ -223,7 +219,7 @@ private:
     QHash<int, std::function<void(const Invocation&)>> commands_;
     THelpForm* helpForm_ = nullptr;
     TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
-    bool fillingPanes_ = false;             // a panorama pane is being opened
+    PanoramaFlow* panorama_ = nullptr;
     TWideThumbForm* wideThumbForm_ = nullptr;
     FavoritesFlow* favorites_ = nullptr;
     TransferFlow* transfer_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/PluginServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "app/forms/PanoramaFlow.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
 #include "display/forms/HenshuPanel.h"
@@ -67,7 +68,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     RegisterFavoriteCommands();
     RegisterTransferCommands();
     ConnectPanels();
-    ConnectPanorama();
+    panorama_ = new PanoramaFlow(*this);
     ConnectFileDrops();
     qApp->installEventFilter(this);
     BusyCursorHook() = [](bool busy) {

@@ -2,6 +2,7 @@
 // labels, chart and mode marks that follow a render.
 #include "app/ModeLabels.h"
 #include "app/forms/Main.h"
+#include "app/forms/PanoramaFlow.h"
 #include "display/Decoders.h"
 #include "display/Histogram.h"
 #include "display/Render.h"
@@ -25,7 +26,7 @@ void TMainForm::OpenPhoto(int index)
     index = AskSaveEdits(index);
     if (index < 1 || index > State.PhotoCount) return;
     BusyCursor busy;
-    if (State.PanoramaMode != 0) return OpenPanes();
+    if (State.PanoramaMode != 0) return panorama_->OpenPanes();
     // A slide is drawn off screen; its comments come with the transition.
     if (State.SlideshowRunning) {
         OpenListedPhoto(State, DisplayedInfo, index, *this);
@@ -78,14 +79,14 @@ void TMainForm::ShowReadError(const QString& name, bool withMessage)
 
 void TMainForm::RedrawDisplayedPhoto()
 {
-    if (State.ZoomActive && State.PanoramaMode == 0) RenderZoomCurrent();
+    if (State.ZoomActive && (State.PanoramaMode == 0 || panorama_->FillingPanes())) RenderZoomCurrent();
     else RenderCurrent();
 }
 
 void TMainForm::RenderCurrent()
 {
     // A pane renders fitted at its origin; the whole panorama by opening its panes again.
-    if (State.PanoramaMode != 0 && !fillingPanes_) return OpenPanes();
+    if (State.PanoramaMode != 0 && !panorama_->FillingPanes()) return panorama_->OpenPanes();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
     if (State.PanoramaMode == 0) Display.PaneOriginX = Display.PaneOriginY = 0;
     ShowRenderLabels(RenderView(State, Display, RenderPicture()));
@@ -94,10 +95,13 @@ void TMainForm::RenderCurrent()
 
 void TMainForm::RenderZoomCurrent()
 {
-    if (State.PanoramaMode != 0) return RenderCurrent();
+    // In a panorama only a pane being filled renders zoomed (its Kvo file has zoom on), at its origin.
+    const bool pane = State.PanoramaMode != 0;
+    if (pane && !panorama_->FillingPanes()) return RenderCurrent();
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
-    Display.PaneOriginX = Display.PaneOriginY = 0;
+    if (!pane) Display.PaneOriginX = Display.PaneOriginY = 0;
     const ZoomRenderResult result = RenderZoomView(State, Display, ActiveView().Zoom(), RenderPicture());
+    if (pane) return;  // the panorama's labels follow once its panes are filled
     ShowRenderLabels(result.Labels);
     if (result.AllZoomButtons) HenshuPnl->EnableAllZoomButtons();
     if (result.MoveCursor) ActiveView().ResetCursor();

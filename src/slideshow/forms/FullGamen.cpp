@@ -52,9 +52,14 @@ void TFullGamenForm::Open()
     FullImg->Picture().Fill(0, 0, 0);
     ParkPointer();
     paintState_ = 0;
+    // An application-wide hook: the wheel reaches the window whichever of
+    // its widgets is under the pointer. A running slideshow's input filter
+    // comes later and so sees the wheel first, and drops it.
+    qApp->installEventFilter(this);
     showFullScreen();
     QTimer::singleShot(0, this, &TFullGamenForm::FirstPaint);
     loop_.exec();
+    qApp->removeEventFilter(this);
 }
 
 void TFullGamenForm::FirstPaint()
@@ -68,6 +73,7 @@ void TFullGamenForm::FirstPaint()
         main_.RedrawAllComments();
     }
     paintState_ = 2;
+    ParkPointer();  // the render gave the view its cursor back: the pointer stays hidden
     if (s.FullScreenSlideshow) {
         s.FullScreenSlideshow = false;
         main_.RunSlideshowHere();  // the view stays open afterwards
@@ -79,6 +85,7 @@ void TFullGamenForm::Close()
     if (closing_ || main_.State.SlideshowRunning) return;
     closing_ = true;
     ViewerState& s = main_.State;
+    qApp->removeEventFilter(this);
     ParkPointer();
     const int screenWidth = s.ViewWidth;
     s.ViewWidth = savedViewWidth_;
@@ -138,7 +145,16 @@ void TFullGamenForm::DoubleClicked(QPoint at)
     main_.Apply(DoubleClickZoom(s, main_.Display, FullImg->Zoom(), at.x(), at.y()));
 }
 
-void TFullGamenForm::wheelEvent(QWheelEvent* event)
+bool TFullGamenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return false;
+    Wheel(static_cast<QWheelEvent*>(event));
+    return true;
+}
+
+void TFullGamenForm::Wheel(QWheelEvent* event)
 {
     event->accept();
     if (main_.State.CommandsEnabled) PhotoStep(event->angleDelta().y() <= 0, false);

@@ -23,10 +23,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    // The wheel over the view or its comments, wherever it lands in the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FirstPaint();
+    void Wheel(QWheelEvent* event);
     void PhotoStep(bool next, bool shift);
     void ParkPointer();
     void PointerToCentre();
