@@ -3,7 +3,7 @@
 //  (a) stepping with X through 20 photos, one key a second: from the key
 //      event entering the event loop to the end of the view's paint showing
 //      the new photo, with the photo decoded ahead and without it, against a
-//      plain libjpeg full decode of one photo;
+//      plain libjpeg full decode of each photo, timed between the steps;
 //  (b) holding the right key over the strip of a 2,000-photo folder (a key
 //      event every 33 ms, as the keyboard repeats it) while the workers make
 //      its thumbnails: the longest gap between the ticks of a 5 ms timer on
@@ -146,8 +146,11 @@ struct Window {
 };
 
 // Key-to-paint times of `steps` X presses from photo 1, a second apart.
-std::vector<double> StepTimes(Window& w, int steps)
+// With `plain`, each wait starts with a plain libjpeg decode of the photo
+// the key will open, timed into it: the baseline under the same load.
+std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain = nullptr)
 {
+    std::vector<unsigned char> pixels;
     TMainForm& form = *w.form;
     form.State.CurrentPhoto = 1;
     form.Strip().DrawStrip(1, false);
@@ -155,7 +158,13 @@ std::vector<double> StepTimes(Window& w, int steps)
     PaintClock clock(&form.View(), form.State);
     std::vector<double> times;
     for (int k = 1; k <= steps; ++k) {
-        RunFor(1000);
+        double decoding = 0;
+        if (plain) {
+            const QString next = form.State.CurrentFolder + "/" + form.State.PhotoList[k + 1].Name;
+            decoding = TimeMs([&] { PlainLibjpegDecode(QFile::encodeName(next).constData(), pixels); });
+            plain->push_back(decoding);
+        }
+        RunFor(std::max(100, 1000 - int(decoding)));
         clock.Expect(k + 1);
         PostKey(&form, Qt::Key_X, false);
         if (!RunUntil([&] { return clock.PaintedAfterMs() >= 0; }, 20000)) {
@@ -213,14 +222,6 @@ int main(int argc, char** argv)
     const QString twenty = work.filePath("twenty"), twoThousand = work.filePath("two-thousand");
     if (!MakeFolder(twenty, 20, distinct, originals) || !MakeFolder(twoThousand, 2000, distinct, originals))
         return 1;
-    std::vector<unsigned char> pixels;
-    std::vector<double> plain;
-    for (int r = 0; r < 5; ++r)
-        plain.push_back(TimeMs([&] {
-            PlainLibjpegDecode(QFile::encodeName(originals + "/" + nameOf(r % distinct + 1)).constData(), pixels);
-        }));
-    pixels = {};
-    pixels.shrink_to_fit();
 
     Window w;
     if (!w.Start()) return 1;
@@ -233,11 +234,12 @@ int main(int argc, char** argv)
     const long peak = PeakKb();
     PhotoPrefetch* prefetch = ActivePrefetch();
     SetActivePrefetch(nullptr);
-    const std::vector<double> onOpening = StepTimes(w, 19);
+    std::vector<double> plain;
+    const std::vector<double> onOpening = StepTimes(w, 19, &plain);
     SetActivePrefetch(prefetch);
     if (ahead.empty() || onOpening.empty()) return 1;
     std::printf("(a) key to photo painted, 19 steps 1 s apart: decoded ahead median %.1f ms (max %.1f),"
-                " decoded on opening median %.1f ms; plain libjpeg decode %.1f ms;"
+                " decoded on opening median %.1f ms; plain libjpeg decode (between the steps) %.1f ms;"
                 " ahead / plain = %.2f (target <= 0.3)\n",
                 Median(ahead), *std::max_element(ahead.begin(), ahead.end()), Median(onOpening), Median(plain),
                 Median(ahead) / Median(plain));

@@ -3,6 +3,7 @@
 # (no cached thumbnails): opened with C while its thumbnails are being made
 # and once they are all in, closed with Escape, opened with Down, closed by
 # a click on one of its cells (which opens that photo).
+# Needs Xvfb, xdotool and ImageMagick (import); not part of the test suite.
 #   [SETTINGS=file] tools/wide_window_shot.sh <build folder> <output prefix> [click x y]
 set -eu
 BUILD=$1; OUT=$2; CLICK_X=${3:-330}; CLICK_Y=${4:-260}
