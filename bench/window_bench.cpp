@@ -9,7 +9,9 @@
 //      its thumbnails: the longest gap between the ticks of a 5 ms timer on
 //      the window's thread;
 //  (c) the peak memory of the process after (a) with the photo ahead,
-//      against one decoded photo.
+//      against one decoded photo;
+//  (d) a first visit: the strip's eight cells filled by the workers, against
+//      made one after another on the spot.
 // The folders hold `distinct` different photos under many names (hard
 // links); they are deleted afterwards.
 //
@@ -204,6 +206,34 @@ double LongestGapHoldingRight(Window& w, int seconds, int& moved)
     return longest;
 }
 
+// The strip's eight cells over a folder seen for the first time: from the
+// draw until every cell holds its thumbnail, made by the workers (each cell
+// painted as its thumbnail comes) or one after another on the spot.
+double StripFilledMs(Window& w, const QString& folder, bool background)
+{
+    ThumbnailFeed& feed = w.form->Strip().Feed();
+    feed.SetBackground(background);
+    ViewerState& s = w.form->State;
+    s.PhotoFolderNo = 0;  // nothing cached
+    s.CurrentFolder = folder;
+    s.StripDirection = 1;
+    BuildPhotoList(s);
+    s.CurrentPhoto = 4;  // cells 1..8 show photos 1..8
+    auto filled = [&] {
+        for (int i = 1; i <= 8; ++i)
+            if (!s.PhotoList[i].ThumbLoaded) return false;
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    w.form->Strip().DrawStrip(1, false);
+    while (!filled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (background) RunUntil([&] { return feed.Pool()->Idle(); }, 120000);  // the pages ahead too
+    feed.SetBackground(true);
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -250,6 +280,18 @@ int main(int argc, char** argv)
     std::printf("(c) peak memory after stepping ahead: %ld kB = %.2f x one decoded photo"
                 " (ceiling 4 x + 100 MB = %.2f x)\n",
                 peak, double(peak) / decodedKb, (4.0 * decodedKb + 102400) / decodedKb);
+
+    // (d)
+    std::vector<double> pooled, onTheSpot;
+    for (int r = 0; r < 3; ++r) {
+        onTheSpot.push_back(StripFilledMs(w, twenty, false));
+        pooled.push_back(StripFilledMs(w, twenty, true));
+        std::printf("    strip round %d: workers %.0f ms, on the spot %.0f ms, ratio %.2f\n", r + 1, pooled.back(),
+                    onTheSpot.back(), pooled.back() / onTheSpot.back());
+    }
+    std::printf("(d) first visit, the strip's 8 cells filled: workers %.0f ms / on the spot %.0f ms = %.2f"
+                " (median; target <= 0.6)\n",
+                Median(pooled), Median(onTheSpot), Median(pooled) / Median(onTheSpot));
 
     // (b)
     w.List(twoThousand);
