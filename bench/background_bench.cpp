@@ -18,10 +18,12 @@
 #include "display/DecoderRouting.h"
 #include "display/PhotoPrefetch.h"
 #include "thumbnails/ThumbCacheWrites.h"
+#include "thumbnails/ThumbnailDecode.h"
 #include "thumbnails/ThumbnailPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include <unistd.h>
 
@@ -67,8 +70,13 @@ double OneAfterAnother(const Folder& f, int count)
 double InThePool(const Folder& f, int count)
 {
     f.ForgetCache();
+    // The owner sleeps in its event loop, as the window's thread does: a
+    // loop that polls would take one of the cores from the workers.
     int back = 0;
-    ThumbnailPool pool([&](ThumbnailResult&) { ++back; });
+    QEventLoop loop;
+    ThumbnailPool pool([&](ThumbnailResult&) {
+        if (++back == count) loop.quit();
+    });
     return TimeMs([&] {
         std::vector<ThumbnailJob> jobs;
         for (int i = 1; i <= count; ++i) {
@@ -77,8 +85,49 @@ double InThePool(const Folder& f, int count)
             jobs.push_back({i, r});
         }
         pool.Replace(std::move(jobs));
-        while (back < count) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        loop.exec();
     });
+}
+
+// The same thumbnails on two bare threads taking every other photo: no queue,
+// no hand-back. What the machine itself allows; the pool can only add to it.
+double OnBareThreads(const Folder& f, int count)
+{
+    f.ForgetCache();
+    return TimeMs([&] {
+        auto half = [&](int first) {
+            Dib thumbnail(80, 60);
+            for (int i = first; i <= count; i += 2) MakeThumbnailOf(f.Request(i), thumbnail);
+        };
+        std::thread other(half, 2);
+        half(1);
+        other.join();
+    });
+}
+
+// Where one thumbnail's time goes: the scaled decode alone, then the whole
+// thumbnail without and with the cache write.
+void StageTimes(const Folder& f, int rounds)
+{
+    std::vector<double> decode, unsaved, saved;
+    Dib photo, thumbnail(80, 60);
+    int scale = 1;
+    for (int r = 0; r < rounds * 4; ++r) {
+        const int i = r % 8 + 1;
+        decode.push_back(TimeMs([&] {
+            DecodeJpegForThumbnail(f.photos + "/" + nameOf(i), 320, 240, photo, scale);
+        }));
+        ThumbnailRequest request = f.Request(i);
+        const QString cachePath = request.CachePath;
+        request.CachePath.clear();
+        unsaved.push_back(TimeMs([&] { MakeThumbnailOf(request, thumbnail); }));
+        request.CachePath = cachePath;
+        QFile::remove(cachePath);
+        saved.push_back(TimeMs([&] { MakeThumbnailOf(request, thumbnail); }));
+    }
+    std::printf("    one thumbnail: decode at 1/%d %.1f ms, whole without the cache %.1f ms,"
+                " with the cache write %.1f ms (medians)\n",
+                scale, Median(decode), Median(unsaved), Median(saved));
 }
 
 long PeakKb()
@@ -130,17 +179,22 @@ int main(int argc, char** argv)
     }
 
     // (a)
+    StageTimes(f, rounds);
     for (int count : {8, 47}) {
-        std::vector<double> alone, pooled;
+        std::vector<double> alone, pooled, bare;
         for (int r = 0; r < rounds; ++r) {
             alone.push_back(OneAfterAnother(f, count));
             pooled.push_back(InThePool(f, count));
+            bare.push_back(OnBareThreads(f, count));
         }
         for (int r = 0; r < rounds; ++r)
-            std::printf("    %2d cells round %d: pool %.0f ms, one after another %.0f ms, ratio %.2f\n", count,
-                        r + 1, pooled[r], alone[r], pooled[r] / alone[r]);
-        std::printf("(a) %2d cells: pool %.0f ms / one after another %.0f ms = %.2f (median; target <= 0.6)\n",
-                    count, Median(pooled), Median(alone), Median(pooled) / Median(alone));
+            std::printf("    %2d cells round %d: pool %.0f ms, two bare threads %.0f ms, one after another"
+                        " %.0f ms, ratios %.2f and %.2f\n",
+                        count, r + 1, pooled[r], bare[r], alone[r], pooled[r] / alone[r], bare[r] / alone[r]);
+        std::printf("(a) %2d cells: pool %.0f ms / one after another %.0f ms = %.2f (median; target <= 0.6);"
+                    " two bare threads %.2f\n",
+                    count, Median(pooled), Median(alone), Median(pooled) / Median(alone),
+                    Median(bare) / Median(alone));
     }
 
     // (b)

@@ -66,6 +66,8 @@ void PhotoPrefetch::Want(const QStringList& paths, int64_t pixelLimit)
         for (Slot& slot : slots_)
             if (!wanted.contains(slot.Path)) slot.Abandoned = true;
         // Freed at once, except a decode under way (its worker drops it).
+        for (Slot& slot : slots_)
+            if (slot.Abandoned && slot.State != SlotState::Decoding) Discard(slot);
         std::erase_if(slots_, [](const Slot& s) { return s.Abandoned && s.State != SlotState::Decoding; });
         for (const QString& path : wanted)
             if (!Find(path)) slots_.push_back(Slot{path});
@@ -93,9 +95,22 @@ bool PhotoPrefetch::Take(const QString& path, Dib& out)
     if (!slot) return false;
     const bool fresh = slot->State == SlotState::Ready && slot->Stamp == FileStamp::Of(path);
     if (fresh) std::swap(out, slot->Pixels);
-    // Taken or stale: either way this slot's pixels are not wanted again.
+    // Taken or stale: either way this slot's pixels (now the caller's old
+    // picture when taken) are not wanted again.
+    Discard(*slot);
     std::erase_if(slots_, [&](const Slot& s) { return &s == slot; });
+    changed_.notify_all();
     return fresh;
+}
+
+void PhotoPrefetch::Discard(Slot& slot)
+{
+    // While a decode is under way its worker cannot free them before the
+    // next photo is in memory too: then they are freed here, at once.
+    const bool decoding = std::any_of(slots_.begin(), slots_.end(),
+                                      [](const Slot& s) { return s.State == SlotState::Decoding; });
+    if (!decoding && !slot.Pixels.IsEmpty()) unwanted_.push_back(std::move(slot.Pixels));
+    slot.Pixels = Dib();
 }
 
 void PhotoPrefetch::Decode(Slot& slot, const QString& path, int64_t pixelLimit)
@@ -122,12 +137,21 @@ void PhotoPrefetch::Work()
     for (;;) {
         auto next = slots_.end();
         changed_.wait(guard, [&] {
-            if (stopping_) return true;
+            if (stopping_ || !unwanted_.empty()) return true;
             next = std::find_if(slots_.begin(), slots_.end(),
                                 [](const Slot& s) { return s.State == SlotState::Queued; });
             return next != slots_.end() && Holding() < Held;
         });
         if (stopping_) return;
+        if (!unwanted_.empty()) {
+            std::vector<Dib> freeing;
+            freeing.swap(unwanted_);
+            guard.unlock();
+            freeing.clear();
+            guard.lock();
+            changed_.notify_all();
+            continue;
+        }
         // Decoded outside the lock into a slot of its own; the list may
         // change meanwhile, so the slot is found again by its path.
         Slot work{next->Path};
@@ -164,7 +188,7 @@ bool PhotoPrefetch::Ready(const QString& path) const
 bool PhotoPrefetch::Idle() const
 {
     const std::lock_guard guard(lock_);
-    return std::none_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
+    return unwanted_.empty() && std::none_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
         return s.State == SlotState::Decoding || (s.State == SlotState::Queued && Holding() < Held);
     });
 }
@@ -180,6 +204,7 @@ int64_t PhotoPrefetch::HeldPixels() const
     const std::lock_guard guard(lock_);
     int64_t pixels = 0;
     for (const Slot& slot : slots_) pixels += int64_t(slot.Pixels.Width()) * slot.Pixels.Height();
+    for (const Dib& freeing : unwanted_) pixels += int64_t(freeing.Width()) * freeing.Height();
     return pixels;
 }
 

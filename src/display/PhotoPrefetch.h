@@ -47,7 +47,7 @@ public:
     bool Ready(const QString& path) const;
     bool Idle() const;
     int DecodeCount() const;
-    int64_t HeldPixels() const;  // pixels of the photos held or being decoded
+    int64_t HeldPixels() const;  // pixels of the photos held, being decoded or being freed
 
 private:
     enum class SlotState { Queued, Decoding, Ready, Failed };
@@ -65,9 +65,14 @@ private:
     int Holding() const;              // under lock_: slots with pixels or decoding
     void Decode(Slot& slot, const QString& path, int64_t pixelLimit);
 
+    void Discard(Slot& slot);  // under lock_
+
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<Slot> slots_;
+    // Pixels no longer wanted: handing back tens of megabytes to the system
+    // takes milliseconds, so the worker does it, before its next decode.
+    std::vector<Dib> unwanted_;
     int64_t pixelLimit_ = 0;
     int decodes_ = 0;
     bool stopping_ = false;

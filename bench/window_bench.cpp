@@ -1,0 +1,306 @@
+// The main window driven through its event loop as a user drives it; run it
+// on a display (xvfb-run -a). Each figure against a baseline of the same run:
+//  (a) stepping with X through 20 photos, one key a second: from the key
+//      event entering the event loop to the end of the view's paint showing
+//      the new photo, with the photo decoded ahead and without it, against a
+//      plain libjpeg full decode of each photo, timed between the steps;
+//  (b) holding the right key over the strip of a 2,000-photo folder (a key
+//      event every 33 ms, as the keyboard repeats it) while the workers make
+//      its thumbnails: the longest gap between the ticks of a 5 ms timer on
+//      the window's thread;
+//  (c) the peak memory of the process after (a) with the photo ahead,
+//      against one decoded photo;
+//  (d) a first visit: the strip's eight cells filled by the workers, against
+//      made one after another on the spot.
+// The folders hold `distinct` different photos under many names (hard
+// links); they are deleted afterwards.
+//
+//   window_bench [width height hold-seconds distinct]   (default 6000 4000 10 4)
+
+#include "BenchSupport.h"
+#include "app/Settings.h"
+#include "app/forms/Main.h"
+#include "display/PhotoPrefetch.h"
+#include "display/forms/PhotoView.h"
+#include "folders/PhotoList.h"
+#include "thumbnails/ThumbnailFeed.h"
+#include "thumbnails/forms/ThumbPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+QString nameOf(int i) { return QString("IMG_%1.JPG").arg(i, 4, 10, QChar('0')); }
+
+// A folder of `count` names for `distinct` photos.
+bool MakeFolder(const QString& folder, int count, int distinct, const QString& originals)
+{
+    QDir().mkpath(folder);
+    for (int i = 1; i <= count; ++i) {
+        const QString original = originals + "/" + nameOf((i - 1) % distinct + 1);
+        if (::link(QFile::encodeName(original).constData(),
+                   QFile::encodeName(folder + "/" + nameOf(i)).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Runs the event loop for `ms`, sleeping while there is nothing to do.
+void RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    for (int waited = 0; !done(); waited += 10) {
+        if (waited > timeoutMs) return false;
+        RunFor(10);
+    }
+    return true;
+}
+
+void PostKey(QWidget* window, int key, bool autoRepeat)
+{
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(),
+                                                      autoRepeat));
+}
+
+long PeakKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Times the end of each paint of the view that shows a photo not painted
+// before: the paint is run from here, so the clock stops after it.
+class PaintClock : public QObject {
+public:
+    PaintClock(QWidget* view, const ViewerState& state) : view_(view), state_(state)
+    {
+        view_->installEventFilter(this);
+    }
+    ~PaintClock() override { view_->removeEventFilter(this); }
+    void Expect(int index)
+    {
+        expected_ = index;
+        paintedAt_ = -1;
+        timer_.start();
+    }
+    double PaintedAfterMs() const { return paintedAt_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != view_ || event->type() != QEvent::Paint) return false;
+        static_cast<QObject*>(view_)->event(event);
+        if (paintedAt_ < 0 && state_.DisplayedIndex == expected_) paintedAt_ = timer_.nsecsElapsed() / 1e6;
+        return true;
+    }
+
+private:
+    QWidget* view_;
+    const ViewerState& state_;
+    int expected_ = 0;
+    double paintedAt_ = -1;
+    QElapsedTimer timer_;
+};
+
+struct Window {
+    QTemporaryDir program, runtime;
+    std::unique_ptr<TMainForm> form;
+
+    bool Start()
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SettingsFile::Save(program.filePath("Kuvolia-ini.dat"), Settings{});
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        form->show();
+        return RunUntil([&] { return form->State.StartupDone; }, 20000);
+    }
+    void List(const QString& folder)
+    {
+        ViewerState& s = form->State;
+        s.PhotoFolderNo = 0;  // nothing cached: every thumbnail is decoded
+        s.CurrentFolder = folder;
+        s.StripDirection = 1;
+        BuildPhotoList(s);
+        s.CurrentPhoto = 1;
+        form->Strip().DrawStrip(1, false);
+    }
+};
+
+// Key-to-paint times of `steps` X presses from photo 1, a second apart.
+// With `plain`, each wait starts with a plain libjpeg decode of the photo
+// the key will open, timed into it: the baseline under the same load.
+std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain = nullptr)
+{
+    std::vector<unsigned char> pixels;
+    TMainForm& form = *w.form;
+    form.State.CurrentPhoto = 1;
+    form.Strip().DrawStrip(1, false);
+    form.OpenPhoto(1);
+    PaintClock clock(&form.View(), form.State);
+    std::vector<double> times;
+    for (int k = 1; k <= steps; ++k) {
+        double decoding = 0;
+        if (plain) {
+            const QString next = form.State.CurrentFolder + "/" + form.State.PhotoList[k + 1].Name;
+            decoding = TimeMs([&] { PlainLibjpegDecode(QFile::encodeName(next).constData(), pixels); });
+            plain->push_back(decoding);
+        }
+        RunFor(std::max(100, 1000 - int(decoding)));
+        clock.Expect(k + 1);
+        PostKey(&form, Qt::Key_X, false);
+        if (!RunUntil([&] { return clock.PaintedAfterMs() >= 0; }, 20000)) {
+            std::fprintf(stderr, "photo %d was not painted\n", k + 1);
+            return {};
+        }
+        times.push_back(clock.PaintedAfterMs());
+    }
+    return times;
+}
+
+// The longest gap between ticks of a 5 ms timer while the right key is held
+// for `seconds`, and how far the strip moved.
+double LongestGapHoldingRight(Window& w, int seconds, int& moved)
+{
+    TMainForm& form = *w.form;
+    const int start = form.State.CurrentPhoto;
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0, longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QTimer repeat;
+    repeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&repeat, &QTimer::timeout, [&] { PostKey(&form, Qt::Key_Right, true); });
+    tick.start(5);
+    repeat.start(33);
+    RunFor(seconds * 1000);
+    repeat.stop();
+    tick.stop();
+    moved = form.State.CurrentPhoto - start;
+    return longest;
+}
+
+// The strip's eight cells over a folder seen for the first time: from the
+// draw until every cell holds its thumbnail, made by the workers (each cell
+// painted as its thumbnail comes) or one after another on the spot.
+double StripFilledMs(Window& w, const QString& folder, bool background)
+{
+    ThumbnailFeed& feed = w.form->Strip().Feed();
+    feed.SetBackground(background);
+    ViewerState& s = w.form->State;
+    s.PhotoFolderNo = 0;  // nothing cached
+    s.CurrentFolder = folder;
+    s.StripDirection = 1;
+    BuildPhotoList(s);
+    s.CurrentPhoto = 4;  // cells 1..8 show photos 1..8
+    auto filled = [&] {
+        for (int i = 1; i <= 8; ++i)
+            if (!s.PhotoList[i].ThumbLoaded) return false;
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    w.form->Strip().DrawStrip(1, false);
+    while (!filled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (background) RunUntil([&] { return feed.Pool()->Idle(); }, 120000);  // the pages ahead too
+    feed.SetBackground(true);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
+    const int distinct = argc > 4 ? std::atoi(argv[4]) : 4;
+    QTemporaryDir work;
+    const QString originals = work.filePath("originals");
+    QDir().mkpath(originals);
+    for (int i = 1; i <= distinct; ++i)
+        if (!JpegCodec::EncodeToFile(originals + "/" + nameOf(i), SyntheticPhoto(width, height, uint32_t(i)), 90))
+            return 1;
+    const QString twenty = work.filePath("twenty"), twoThousand = work.filePath("two-thousand");
+    if (!MakeFolder(twenty, 20, distinct, originals) || !MakeFolder(twoThousand, 2000, distinct, originals))
+        return 1;
+
+    Window w;
+    if (!w.Start()) return 1;
+    std::printf("photos of %dx%d (%d distinct), window %dx%d, view %dx%d\n", width, height, distinct,
+                w.form->width(), w.form->height(), w.form->View().width(), w.form->View().height());
+
+    // (a) and (c)
+    w.List(twenty);
+    const std::vector<double> ahead = StepTimes(w, 19);
+    const long peak = PeakKb();
+    PhotoPrefetch* prefetch = ActivePrefetch();
+    SetActivePrefetch(nullptr);
+    std::vector<double> plain;
+    const std::vector<double> onOpening = StepTimes(w, 19, &plain);
+    SetActivePrefetch(prefetch);
+    if (ahead.empty() || onOpening.empty()) return 1;
+    std::printf("(a) key to photo painted, 19 steps 1 s apart: decoded ahead median %.1f ms (max %.1f),"
+                " decoded on opening median %.1f ms; plain libjpeg decode (between the steps) %.1f ms;"
+                " ahead / plain = %.2f (target <= 0.3)\n",
+                Median(ahead), *std::max_element(ahead.begin(), ahead.end()), Median(onOpening), Median(plain),
+                Median(ahead) / Median(plain));
+    std::printf("    steps ahead (ms):");
+    for (double t : ahead) std::printf(" %.0f", t);
+    std::printf("\n");
+    const long decodedKb = long(width) * height * 3 / 1024;
+    std::printf("(c) peak memory after stepping ahead: %ld kB = %.2f x one decoded photo"
+                " (ceiling 4 x + 100 MB = %.2f x)\n",
+                peak, double(peak) / decodedKb, (4.0 * decodedKb + 102400) / decodedKb);
+
+    // (d)
+    std::vector<double> pooled, onTheSpot;
+    for (int r = 0; r < 3; ++r) {
+        onTheSpot.push_back(StripFilledMs(w, twenty, false));
+        pooled.push_back(StripFilledMs(w, twenty, true));
+        std::printf("    strip round %d: workers %.0f ms, on the spot %.0f ms, ratio %.2f\n", r + 1, pooled.back(),
+                    onTheSpot.back(), pooled.back() / onTheSpot.back());
+    }
+    std::printf("(d) first visit, the strip's 8 cells filled: workers %.0f ms / on the spot %.0f ms = %.2f"
+                " (median; target <= 0.6)\n",
+                Median(pooled), Median(onTheSpot), Median(pooled) / Median(onTheSpot));
+
+    // (b)
+    w.List(twoThousand);
+    RunFor(200);
+    int moved = 0;
+    const int madeBefore = w.form->Strip().Feed().Pool()->MadeCount();
+    const double gap = LongestGapHoldingRight(w, seconds, moved);
+    std::printf("(b) right key held %d s over 2000 photos: strip moved %d photos, %d thumbnails made;"
+                " longest gap between 5 ms ticks %.1f ms (target <= 50)\n",
+                seconds, moved, w.form->Strip().Feed().Pool()->MadeCount() - madeBefore, gap);
+    return 0;
+}
