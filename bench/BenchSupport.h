@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -39,6 +40,21 @@ size_t PlainLibjpegDecode(const char* path, Buffer& pixels)
     jpeg_destroy_decompress(&cinfo);
     std::fclose(file);
     return pixels.size();
+}
+
+// The photo size most benchmarks take as their first two arguments, and a
+// count (rounds, seconds) after it; the defaults when they are not given.
+struct PhotoArgs {
+    int width, height, count;
+};
+inline PhotoArgs ReadPhotoArgs(int argc, char** argv, int width, int height, int count, int minCount = 1)
+{
+    if (argc > 2) {
+        width = std::atoi(argv[1]);
+        height = std::atoi(argv[2]);
+    }
+    if (argc > 3) count = std::max(minCount, std::atoi(argv[3]));
+    return {width, height, count};
 }
 
 inline double Median(std::vector<double> values)

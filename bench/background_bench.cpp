@@ -144,9 +144,7 @@ long PeakKb()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 6000, 4000, 3, 0);
     const int distinct = argc > 4 ? std::atoi(argv[4]) : 8;
     QTemporaryDir work;
     Folder f{work.filePath("photos"), work.filePath("cache")};

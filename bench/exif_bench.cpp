@@ -56,9 +56,7 @@ size_t ReadHead(const QByteArray& path)
 
 int main(int argc, char** argv)
 {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 4000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 3000;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 4000, 3000, 9);
     const int reads = argc > 4 ? std::max(1, std::atoi(argv[4])) : 2000;
 
     QTemporaryDir dir;

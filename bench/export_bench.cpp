@@ -65,9 +65,7 @@ size_t PlainEncode(const Dib& picture, int quality, std::vector<unsigned char>& 
 
 int main(int argc, char** argv)
 {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 6000, 4000, 5);
     const int quality = ExportImage::JpegQuality(8);
 
     QTemporaryDir dir;

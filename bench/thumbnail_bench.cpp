@@ -212,9 +212,7 @@ void LoadFigures(ViewerState& state, int rounds)
 
 int main(int argc, char** argv)
 {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 6000, 4000, 9);
 
     QTemporaryDir dir;
     ViewerState state;

@@ -239,9 +239,7 @@ double StripFilledMs(Window& w, const QString& folder, bool background)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
+    const auto [width, height, seconds] = ReadPhotoArgs(argc, argv, 6000, 4000, 10, 0);
     const int distinct = argc > 4 ? std::atoi(argv[4]) : 4;
     QTemporaryDir work;
     const QString originals = work.filePath("originals");

@@ -65,9 +65,7 @@ struct Scene {
 
 int main(int argc, char** argv)
 {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+    const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 6000, 4000, 7);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
