@@ -303,7 +303,7 @@ void TOkiniForm::HoverOver(int cell)
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(3, 0, width - 4, 15), Qt::AlignLeft | Qt::AlignVCenter, text);
+        DrawBoxedLine(painter, QRect(3, 1, width - 4, 13), text);
     }
     ONameImg->setGeometry(std::max(view->x() + 78 - width, 0), view->y() + 2, width, 15);
     ONameImg->show();

@@ -56,7 +56,7 @@ int DrawNameLabel(DibView* label, const QString& entryName)
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.setClipRect(1, 1, width - 2, 14);
-    painter.drawText(QRect(3, 1, width - 4, 15), Qt::AlignLeft | Qt::AlignVCenter, text);
+    DrawBoxedLine(painter, QRect(3, 1, width - 4, 14), text);
     return width;
 }
 
