@@ -35,6 +35,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
     // A dialog's buttons take the keyboard, unlike the main window's.
     QPushButton* button = PanelControls::Button(parent, name, text, bounds);
     button->setFont(UiFont(12));
+    // The widest captions were drawn for narrower glyphs than the CJK font's.
+    PanelControls::FitCaption(button, 12, 10);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     return button;
