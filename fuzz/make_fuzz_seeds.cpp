@@ -215,6 +215,11 @@ int main(int argc, char** argv)
         Text({QStringLiteral("a"), QStringLiteral("a\\b")}) + cut + Text({QStringLiteral("a\\x.jpg"), QStringLiteral("y.jpg")}) +
             cut + Text({QStringLiteral("/p/x.jpg")}));
 
+    // Text files as they come: CP932 with CR LF, UTF-8, and a mix of line ends.
+    Put("text_fuzz", "cp932.txt", Text({QStringLiteral("旅行\\ｱｲｳ写真.jpg"), QString(), QStringLiteral("表示")}));
+    Put("text_fuzz", "utf8.txt", QStringLiteral("写真\r\n€ café\n\nend").toUtf8());
+    Put("text_fuzz", "line_ends.txt", QByteArray("a\rb\r\n\r\nc\n\x82\xa0\x95\x5c\r"));
+
     Put("bmp_fuzz", "own.bmp", SyntheticPhoto(7, 5, 1).ToBmpData());
     Put("bmp_fuzz", "palette.bmp", OtherBmp(9, 4, 8, false, false));
     Put("bmp_fuzz", "palette_os2.bmp", OtherBmp(5, 3, 8, false, true));
