@@ -1,12 +1,15 @@
 #include "thumbnails/ThumbCacheWrites.h"
 
-#include "platform/SafeFile.h"
-
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,11 +37,21 @@ void ThumbCacheChanging()
 
 bool SaveThumbnailIfCurrent(const QString& cachePath, const QByteArray& bmp, uint64_t jobEpoch)
 {
+    if (epoch().load() != jobEpoch) return false;
+    // The bytes reach the disk outside the lock: the window thread, which
+    // takes it to rotate or rename, then never waits for a slow disk.
+    QDir().mkpath(QFileInfo(cachePath).path());
+    QTemporaryFile temp(cachePath + QStringLiteral(".XXXXXX"));
+    if (!temp.open() || temp.write(bmp) != bmp.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
+        return false;
+    temp.close();
     // The check and the rename happen under the lock: a change that starts
     // after the check waits until the file is in place, and then replaces or
-    // deletes it as it would any other.
+    // deletes it as it would any other. A stale one is never put in place.
     const std::lock_guard guard(writeLock());
     if (epoch().load() != jobEpoch) return false;
-    QDir().mkpath(QFileInfo(cachePath).path());
-    return WriteFileAtomically(cachePath, bmp);
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(cachePath).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
 }
