@@ -355,4 +355,15 @@ TEST_F(SlideshowWindowTest, APaneWhoseKvoFileHasZoomOnShowsZoomed)
     EXPECT_EQ(RedAt(ViewPicture(), 5, 300), 0);
     EXPECT_FALSE(form->State.ZoomActive);
     EXPECT_EQ(form->State.PaneCount, 2);
+
+    // The zoomed photo in the first pane: the labels speak of the panorama,
+    // not of the magnification it was shown at before.
+    Key(Qt::Key_N);
+    Show(kvo);
+    ASSERT_TRUE(form->State.ZoomActive);
+    ASSERT_NE(Control<QLabel>(*form, "RitsuLbl")->text(), "   %");
+    form->MenuItem("PanoramicMenu")->trigger();
+    EXPECT_EQ(PhotoAt(ViewPicture(), 5, 300), 2);
+    EXPECT_EQ(Control<QLabel>(*form, "RitsuLbl")->text(), "   %");
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), "【パノラマモード】");
 }

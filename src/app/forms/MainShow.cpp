@@ -101,7 +101,7 @@ void TMainForm::RenderZoomCurrent()
     if (!State.PhotoDisplayed() || State.SourceImage.IsEmpty()) return;
     if (!pane) Display.PaneOriginX = Display.PaneOriginY = 0;
     const ZoomRenderResult result = RenderZoomView(State, Display, ActiveView().Zoom(), RenderPicture());
-    if (pane) return;  // the panorama's labels follow once its panes are filled
+    // A pane's labels are the panorama's (set by the first pane), as a fitted pane's are.
     ShowRenderLabels(result.Labels);
     if (result.AllZoomButtons) HenshuPnl->EnableAllZoomButtons();
     if (result.MoveCursor) ActiveView().ResetCursor();
