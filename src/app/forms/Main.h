@@ -32,6 +32,7 @@ class THenshuPanel;
 class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
+class ExportFlow;
 class FavoritesFlow;
 class PanoramaFlow;
 struct RenderResult;
@@ -104,6 +105,7 @@ private:
     // Where a render draws: the slide buffer during a run, else the active view.
     Dib& RenderPicture() const;
     friend class PanoramaFlow;  // two or four photos side by side
+    friend class ExportFlow;    // the picture on view saved as JPEG or BMP
     // MainForm.cpp: making the window, its layout, start-up and closing.
     void CreateProgramFolders();
     void LoadOrCreateSettings();
@@ -152,10 +154,6 @@ private:
     void KvoSaveCommand();
     void StopSlideshowForClose();
 
-    // MainExport.cpp: the displayed picture saved as JPEG or BMP.
-    void SaveAsImageCommand();
-    void ExportMenuCommand();
-    void ExportPicture(bool panorama);
 
     // MainComments.cpp: the comment drawn over the view.
     void RedrawAllComments();
@@ -213,13 +211,13 @@ private:
     THistgramPanel* HistgramPnl = nullptr;
     TGashitsuPanel* GashitsuPnl = nullptr;
     QMenu* ViewImgPop = nullptr;
-    QString lastSaveFolder_;                   // where the last export went
 
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;
     THelpForm* helpForm_ = nullptr;
     TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
     PanoramaFlow* panorama_ = nullptr;
+    ExportFlow* export_ = nullptr;
     TWideThumbForm* wideThumbForm_ = nullptr;
     FavoritesFlow* favorites_ = nullptr;
     TransferFlow* transfer_ = nullptr;

@@ -113,7 +113,6 @@ void TMainForm::RegisterCommands()
         On(id, [this, position](const Invocation&) { SetCommentPosition(position); });
     On(CommentPositionStep, [this](const Invocation&) { StepCommentPosition(); });
     On(kvo1, [this](const Invocation& how) { KvoCommand(how); });
-    On(N16, [this](const Invocation&) { ExportMenuCommand(); });
     On(RitsuLbl, [this](const Invocation&) { DirectMagnificationCommand(); });
 
     On(MSlideMenu, [this](const Invocation&) { SlideshowCommand(); });

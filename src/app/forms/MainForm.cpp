@@ -4,6 +4,7 @@
 #include "app/PluginServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "app/forms/ExportFlow.h"
 #include "app/forms/PanoramaFlow.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     RegisterTransferCommands();
     ConnectPanels();
     panorama_ = new PanoramaFlow(*this);
+    export_ = new ExportFlow(*this);
     ConnectFileDrops();
     qApp->installEventFilter(this);
     BusyCursorHook() = [](bool busy) {

@@ -2,6 +2,7 @@
 // the unsaved-edits prompt, and closing the window.
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "app/forms/ExportFlow.h"
 #include "display/forms/PhotoView.h"
 #include "display/AdjustCommands.h"
 #include "display/forms/ExifPanel.h"
@@ -75,9 +76,9 @@ void TMainForm::SaveButtonCommand()
 {
     DummyBtn->setFocus();
     if (!State.PhotoDisplayed()) return ShowMessageLines(KvoHelpLines(QStringLiteral("このボタンは、現在表示されている写真を")));
-    if (State.PanoramaMode != 0) return SaveAsImageCommand();
+    if (State.PanoramaMode != 0) return export_->SaveAsImage();
     if (QFileInfo(State.DisplayedFolder + '/' + State.DisplayedPhoto).isFile()) return KvoSaveCommand();
-    SaveAsImageCommand();
+    export_->SaveAsImage();
 }
 
 void TMainForm::KvoSaveCommand()
@@ -91,10 +92,10 @@ void TMainForm::KvoSaveCommand()
     if (!QFileInfo(State.DisplayedFolder + '/' + State.DisplayedPhoto).isFile()) {
         ShowMessageLines({QStringLiteral("書庫ファイルの中の写真は、Kuvo形式（.kvo）での"),
                           QStringLiteral("保存はできません。")});
-        return SaveAsImageCommand();
+        return export_->SaveAsImage();
     }
     TKvoSaveForm dialog(State, KvoHooks(), this);
-    if (dialog.exec() == TKvoSaveForm::HandOverResult) SaveAsImageCommand();
+    if (dialog.exec() == TKvoSaveForm::HandOverResult) export_->SaveAsImage();
 }
 
 int TMainForm::ShowRenumberDialog()

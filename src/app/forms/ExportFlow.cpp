@@ -1,4 +1,5 @@
-// The displayed picture saved as a new JPEG or BMP file.
+#include "app/forms/ExportFlow.h"
+
 #include "app/forms/Main.h"
 #include "display/Adjust.h"
 #include "display/Zoom.h"
@@ -33,9 +34,14 @@ void StoreChoices(Settings& s, const ExportChoices& c)
 
 }  // namespace
 
-void TMainForm::ExportMenuCommand()
+ExportFlow::ExportFlow(TMainForm& form) : QObject(&form), f_(form)
 {
-    if (!State.PhotoDisplayed()) {
+    f_.On(CommandId::N16, [this](const Invocation&) { MenuCommand(); });
+}
+
+void ExportFlow::MenuCommand()
+{
+    if (!f_.State.PhotoDisplayed()) {
         ShowMessageLines({QStringLiteral("このメニューは、現在表示されている写真を"),
                           QStringLiteral("表示されているままのサイズ・状態で別保存したいとき"),
                           QStringLiteral("に使います。"), QStringLiteral("鑑賞用には「Kuvo形式（.kvo）」"),
@@ -43,72 +49,74 @@ void TMainForm::ExportMenuCommand()
                           QStringLiteral("の保存が便利です。")});
         return;
     }
-    SaveAsImageCommand();
+    SaveAsImage();
 }
 
-void TMainForm::SaveAsImageCommand()
+void ExportFlow::SaveAsImage()
 {
-    DummyBtn->setFocus();
-    const bool panorama = State.PanoramaMode != 0;
-    if (State.SaveFormat == 3) {
-        State.SaveFormat = 1;  // the Kvo choice is not remembered
-        SaveSettings();
+    ViewerState& s = f_.State;
+    f_.DummyBtn->setFocus();
+    const bool panorama = s.PanoramaMode != 0;
+    if (s.SaveFormat == 3) {
+        s.SaveFormat = 1;  // the Kvo choice is not remembered
+        f_.SaveSettings();
     }
-    TPhotoSaveForm options(ChoicesOf(State), panorama, this);
+    TPhotoSaveForm options(ChoicesOf(s), panorama, &f_);
     if (options.exec() != QDialog::Accepted) return;
-    StoreChoices(State, options.Choices());
-    SaveSettings();
-    if (State.SaveFormat == 3) return KvoSaveCommand();
+    StoreChoices(s, options.Choices());
+    f_.SaveSettings();
+    if (s.SaveFormat == 3) return f_.KvoSaveCommand();
 
     // The picture is saved as the high-quality mode shows it, if the user wants.
     bool switchedQuality = false;
-    if (State.QualityMode == 1 &&
+    if (s.QualityMode == 1 &&
         AskConfirm({QStringLiteral("現在、写真が「高速モード」で表示されています。"),
                     QStringLiteral("「高画質モード」で表示してから保存しますか？")}) == 1) {
         switchedQuality = true;
-        State.QualityMode = 0;
-        const uint8_t histogram = State.HistogramAuto;
-        State.HistogramAuto = 0;
-        RedrawDisplayedPhoto();
-        State.HistogramAuto = histogram;
+        s.QualityMode = 0;
+        const uint8_t histogram = s.HistogramAuto;
+        s.HistogramAuto = 0;
+        f_.RedrawDisplayedPhoto();
+        s.HistogramAuto = histogram;
     }
     auto restoreQuality = [&] {
         if (!switchedQuality) return;
-        State.QualityMode = 1;
-        RedrawDisplayedPhoto();
-        SyncMenuChecks();
+        s.QualityMode = 1;
+        f_.RedrawDisplayedPhoto();
+        f_.SyncMenuChecks();
     };
-    ExportPicture(panorama);
+    Export(panorama);
     restoreQuality();
-    CloseInputMethod(this);
+    CloseInputMethod(&f_);
 }
 
-void TMainForm::ExportPicture(bool panorama)
+void ExportFlow::Export(bool panorama)
 {
-    const bool whole = State.ZoomActive && State.SaveWholePhoto && !panorama;
-    const int v = State.ViewWidth, h = State.ViewHeight;
+    ViewerState& s = f_.State;
+    const bool whole = s.ZoomActive && s.SaveWholePhoto && !panorama;
+    const int v = s.ViewWidth, h = s.ViewHeight;
     int mx = 0, my = 0;
     if (!whole && !panorama) {
-        if (State.ZoomActive) {
-            const ZoomView& z = ViewImg->Zoom();
+        if (s.ZoomActive) {
+            const ZoomView& z = f_.ViewImg->Zoom();
             mx = z.ZoomWidth < v ? v / 2 - z.ZoomWidth / 2 : 0;
             my = z.ZoomHeight < h ? h / 2 - z.ZoomHeight / 2 : 0;
         } else {
-            mx = Display.FitLeft;
-            my = Display.FitTop;
+            mx = f_.Display.FitLeft;
+            my = f_.Display.FitTop;
         }
-        if (!State.SaveWholePhoto && (mx > 0 || my > 0) &&
+        if (!s.SaveWholePhoto && (mx > 0 || my > 0) &&
             AskConfirm({QStringLiteral("画像に非表示部分（縦横比の関係でできた黒い部分）"), QStringLiteral("があります。"),
                         QStringLiteral("この部分をカットして保存しますか？")}) != 1)
             mx = my = 0;
     }
 
-    const bool bmp = State.SaveFormat == 2;
-    const QString name = ExportImage::ProposedName(State.DisplayedPhoto, bmp, State.UpperCaseExtension);
-    const QString title = ExportImage::DialogTitle(name, State.SaveWholePhoto && !panorama);
+    const bool bmp = s.SaveFormat == 2;
+    const QString name = ExportImage::ProposedName(s.DisplayedPhoto, bmp, s.UpperCaseExtension);
+    const QString title = ExportImage::DialogTitle(name, s.SaveWholePhoto && !panorama);
     const QString start = lastSaveFolder_.isEmpty() ? name : lastSaveFolder_ + '/' + name;
     QString path = DialogService::Instance().SaveFileName(title, start, QString());
-    repaint();
+    f_.repaint();
     if (path.isEmpty()) return;
     // The extension may be left out of the typed name.
     if (QFileInfo(path).suffix().isEmpty()) path += name.right(4);
@@ -118,18 +126,18 @@ void TMainForm::ExportPicture(bool panorama)
     Dib picture;
     int sharpness = 0;  // the whole photo is sharpened while it is encoded
     if (whole) {
-        if (!BuildWholeZoomedCanvas(State, picture)) return ShowMessageLines(ExportImage::SaveFailedLines(path));
-        sharpness = WholeZoomedSharpness(State);
-        RedrawDisplayedPhoto();
+        if (!BuildWholeZoomedCanvas(s, picture)) return ShowMessageLines(ExportImage::SaveFailedLines(path));
+        sharpness = WholeZoomedSharpness(s);
+        f_.RedrawDisplayedPhoto();
     } else {
         picture.SetSize(v - 2 * mx, h - 2 * my);
-        picture.CopyRect(ViewImg->Picture(), mx, my, v - 2 * mx, h - 2 * my, 0, 0);
-        const bool withComment = (!State.SaveWholePhoto || panorama) && !State.PhotoComment.isEmpty() &&
-                                 State.SaveWithComment == 1 && State.CommentDisplay;
+        picture.CopyRect(f_.ViewImg->Picture(), mx, my, v - 2 * mx, h - 2 * my, 0, 0);
+        const bool withComment = (!s.SaveWholePhoto || panorama) && !s.PhotoComment.isEmpty() &&
+                                 s.SaveWithComment == 1 && s.CommentDisplay;
         for (int n = 1; withComment && n <= 4; ++n) {
             QRect at;
             // Each image at its own place in the view, not moved with the cut bars.
-            if (const Dib* comment = ViewImg->ShownComment(n, at))
+            if (const Dib* comment = f_.ViewImg->ShownComment(n, at))
                 picture.CopyRect(*comment, 0, 0, at.width(), at.height(), at.left(), at.top());
         }
     }
@@ -139,16 +147,16 @@ void TMainForm::ExportPicture(bool panorama)
         ApplySharpness(picture, 0, 0, picture.Width(), picture.Height(), sharpness);
         bytes = picture.ToBmpData();
     } else {
-        const QString photo = KvoToPhotoName(State.DisplayedFolder + '/' + State.DisplayedPhoto);
+        const QString photo = KvoToPhotoName(s.DisplayedFolder + '/' + s.DisplayedPhoto);
         const QByteArray header =
-            State.SaveKeepExif == 1
-                ? ExportImage::ExifHeaderFromFile(photo, DisplayedInfo.Export, picture.Width(), picture.Height())
+            s.SaveKeepExif == 1
+                ? ExportImage::ExifHeaderFromFile(photo, f_.DisplayedInfo.Export, picture.Width(), picture.Height())
                 : QByteArray("\xFF\xD8", 2);
-        bytes = ExportImage::SharpenedJpegFileBytes(picture, sharpness, ExportImage::JpegQuality(State.JpegQualityStep),
+        bytes = ExportImage::SharpenedJpegFileBytes(picture, sharpness, ExportImage::JpegQuality(s.JpegQualityStep),
                                                     header);
     }
-    if (QFileInfo(path).absolutePath() == QFileInfo(State.CurrentFolder).absoluteFilePath())
-        State.IgnoreNextFolderChange = true;
+    if (QFileInfo(path).absolutePath() == QFileInfo(s.CurrentFolder).absoluteFilePath())
+        s.IgnoreNextFolderChange = true;
     QString error;
     if (!ExportImage::WriteWhole(path, bytes, &error)) {
         qInfo("%s: %s", qPrintable(path), qPrintable(error));
