@@ -12,6 +12,7 @@
 #include "platform/forms/Fonts.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
+#include "thumbnails/forms/CellPainting.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,8 +25,6 @@
 namespace {
 
 const QColor Grey(128, 128, 128);
-const QColor PaleYellow(255, 255, 208);
-constexpr int TagTop = 44, TagBottom = 57;
 
 // The orange selection frame around a cell: two nested one-pixel rectangles.
 class SelectionFrame : public QWidget {
@@ -287,49 +286,20 @@ void TOkiniForm::HoverOver(int cell)
     const FavoriteEntry& entry = store_.Entries[index];
     hoverCell_ = cell;
     DibView* view = Cells[cell - 1];
-    Dib& picture = view->Picture();
-    keptBand_.SetSize(80, 60);
-    keptBand_.CopyRect(picture, 0, TagTop, 80, TagBottom - TagTop, 0, TagTop);
-
-    const QFont font = UiFont(12);
     const QString text = FavoriteHoverName(entry.Name);
-    const int width = std::max(QFontMetrics(font).horizontalAdvance(text) + 5, 76);
-    Dib& label = ONameImg->Picture();
-    label.SetSize(width, 15);
-    label.Fill(0, 0, 0);
-    label.FillRect(1, 1, width - 2, 13, PaleYellow.red(), PaleYellow.green(), PaleYellow.blue());
-    {
-        QImage image = DibAsImage(label);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        DrawBoxedLine(painter, QRect(3, 1, width - 4, 13), text);
-    }
+    const int width = std::max(QFontMetrics(UiFont(12)).horizontalAdvance(text) + 5, 76);
+    CellPainting::PaintNameLabel(ONameImg, text, width, 15);
     ONameImg->setGeometry(std::max(view->x() + 78 - width, 0), view->y() + 2, width, 15);
     ONameImg->show();
     ONameImg->raise();
-
-    const QString tag = FavoriteExtensionTag(entry.Name, entry.PhotoPath);
-    const int n = int(tag.size());
-    // x 75 - 6n up to 77 and y 44 up to 57, ends excluded: inside the kept band.
-    picture.FillRect(75 - 6 * n, TagTop, 6 * n + 2, TagBottom - TagTop, PaleYellow.red(), PaleYellow.green(),
-                     PaleYellow.blue());
-    {
-        QImage image = DibAsImage(picture);
-        QPainter painter(&image);
-        painter.setFont(UiMonoFont(11));
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(76 - 6 * n, TagTop, 6 * n + 2, TagBottom - TagTop), Qt::AlignLeft | Qt::AlignVCenter, tag);
-    }
-    view->update();
+    CellPainting::DrawTag(view, keptBand_, FavoriteExtensionTag(entry.Name, entry.PhotoPath));
 }
 
 void TOkiniForm::ClearHover()
 {
     if (hoverCell_ == 0) return;
     DibView* view = Cells[hoverCell_ - 1];
-    view->Picture().CopyRect(keptBand_, 0, TagTop, 80, TagBottom - TagTop, 0, TagTop);
-    view->update();
+    CellPainting::RestoreBand(view, keptBand_);
     ONameImg->hide();
     hoverCell_ = 0;
 }

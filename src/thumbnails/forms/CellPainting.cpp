@@ -42,30 +42,38 @@ void ShowMade(const ViewerState& s, int p, DibView* cell, bool hovered, Dib& kep
     cell->update();
 }
 
-int DrawNameLabel(DibView* label, const QString& entryName)
+void PaintNameLabel(DibView* label, const QString& text, int width, int height)
 {
-    const QFont font = UiFont(12);
-    const QString text = Strip::HoverName(entryName);
-    const int width = Strip::NameLabelWidth(QFontMetrics(font).horizontalAdvance(text));
     Dib& picture = label->Picture();
-    picture.SetSize(width + 1, 16);
+    picture.SetSize(width, height);
     picture.Fill(0, 0, 0);
-    picture.FillRect(1, 1, width - 1, 14, PaleYellow.red(), PaleYellow.green(), PaleYellow.blue());
+    picture.FillRect(1, 1, width - 2, height - 2, PaleYellow.red(), PaleYellow.green(), PaleYellow.blue());
     QImage image = DibAsImage(picture);
     QPainter painter(&image);
-    painter.setFont(font);
+    painter.setFont(UiFont(12));
     painter.setPen(Qt::black);
-    painter.setClipRect(1, 1, width - 2, 14);
-    DrawBoxedLine(painter, QRect(3, 1, width - 4, 14), text);
+    painter.setClipRect(1, 1, width - 3, height - 2);
+    DrawBoxedLine(painter, QRect(3, 1, width - 5, height - 2), text);
+}
+
+int DrawNameLabel(DibView* label, const QString& entryName)
+{
+    const QString text = Strip::HoverName(entryName);
+    const int width = Strip::NameLabelWidth(QFontMetrics(UiFont(12)).horizontalAdvance(text));
+    PaintNameLabel(label, text, width + 1, 16);
     return width;
 }
 
 void DrawExtensionTag(DibView* cell, Dib& kept, const QString& entryName)
 {
+    DrawTag(cell, kept, Strip::ExtensionTag(entryName));
+}
+
+void DrawTag(DibView* cell, Dib& kept, const QString& tag)
+{
     Dib& picture = cell->Picture();
     kept.SetSize(Strip::CellWidth, Strip::CellHeight);
     kept.CopyRect(picture, 0, TagTop, Strip::CellWidth, TagBottom - TagTop, 0, TagTop);
-    const QString tag = Strip::ExtensionTag(entryName);
     const int tagWidth = 6 * int(tag.size());
     picture.FillRect(75 - tagWidth, TagTop, tagWidth + 2, TagBottom - TagTop, PaleYellow.red(),
                      PaleYellow.green(), PaleYellow.blue());

@@ -22,9 +22,14 @@ void ShowMade(const ViewerState& state, int p, DibView* cell, bool hovered, Dib&
 // The name label of an entry: black frame, pale yellow inside. Returns its
 // width; the caller places it.
 int DrawNameLabel(DibView* label, const QString& entryName);
+// The same drawing for any text at a given outer size (the favourites
+// window's label is a row lower and sized by its own rule).
+void PaintNameLabel(DibView* label, const QString& text, int width, int height);
 // The extension tag over the cell's bottom band; the band is kept in
 // `kept` to be put back by RestoreBand.
 void DrawExtensionTag(DibView* cell, Dib& kept, const QString& entryName);
+// The same for a tag worked out by the caller.
+void DrawTag(DibView* cell, Dib& kept, const QString& tag);
 void RestoreBand(DibView* cell, const Dib& kept);
 
 }  // namespace CellPainting
