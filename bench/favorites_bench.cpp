@@ -6,7 +6,9 @@
 //      the thumbnails of the largest grid, 79 cells, read from the cache)
 //      against plainly reading the bytes of the 300 cache files;
 //  (b) loading 100,000 favourite lines across 1,000 folders against plainly
-//      reading the three files' bytes.
+//      reading the three files' bytes; alone, and with what opening the
+//      window on one of the folders adds (its 100 favourites found, their
+//      photo paths and times read, sorted).
 //
 //   favorites_bench [rounds]   (default 9)
 
@@ -101,15 +103,22 @@ int main(int argc, char** argv)
         }
         TextFile::WriteLines(program + "/OkiniF.dat", folders);
         FavoriteFiles::SavePair(program, keys, paths);
-        std::vector<double> loaded, baseline;
+        std::vector<double> loaded, opened, baseline;
         qint64 sink = 0;
         for (int r = 0; r < rounds; ++r) {
             baseline.push_back(TimeMs([&] {
                 for (const char* name : {"/OkiniF.dat", "/Okini.dat", "/Okini2.dat"}) sink += readWhole(program + name);
             }));
             loaded.push_back(TimeMs([&] { sink += FavoriteFiles::Load(program).Keys.size(); }));
+            opened.push_back(TimeMs([&] {
+                FavoriteStore store(program);
+                store.Load();
+                store.LoadFolder(folders[r % 1000], 1, 1);
+                sink += qint64(store.Entries.size());
+            }));
         }
         report("load 100,000 lines / read the three files", loaded, baseline, 3.0);
+        report("the same and one folder's favourites / read", opened, baseline, 3.0);
         if (sink == 0) std::printf("(nothing read)\n");
     }
     return 0;

@@ -61,17 +61,17 @@ Lists Load(const QString& programFolder, LoadReport* report)
     RecoverPairWrite(programFolder);
     Lists lists;
     lists.Folders = TextFile::ReadLines(in(programFolder, FolderFile));
-    lists.Keys = TextFile::ReadLines(in(programFolder, KeyFile));
-    lists.Paths = TextFile::ReadLines(in(programFolder, PathFile));
+    lists.Keys = TextLines::Read(in(programFolder, KeyFile));
+    lists.Paths = TextLines::Read(in(programFolder, PathFile));
     if (lists.Keys.size() != lists.Paths.size()) {
         const qsizetype common = std::min(lists.Keys.size(), lists.Paths.size());
-        const bool saved = keepUnpaired(programFolder, lists.Keys, lists.Paths);
+        const bool saved = keepUnpaired(programFolder, lists.Keys.All(), lists.Paths.All());
         if (report) {
             report->UnpairedLines = int(lists.Keys.size() + lists.Paths.size() - 2 * common);
             report->UnpairedSaved = saved;
         }
-        lists.Keys = lists.Keys.mid(0, common);
-        lists.Paths = lists.Paths.mid(0, common);
+        lists.Keys.Edit().resize(common);
+        lists.Paths.Edit().resize(common);
     }
     return lists;
 }

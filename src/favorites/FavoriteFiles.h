@@ -12,6 +12,8 @@
 // writers) keep their common prefix; the unpaired lines are saved in a side
 // file and reported once.
 
+#include "platform/TextLines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,10 @@ inline const QString PathFile = QStringLiteral("Okini2.dat");
 inline const QString CommitMark = QStringLiteral("Okini.commit");
 inline const QString UnpairedFile = QStringLiteral("Okini-unpaired.txt");
 
+// Keys and paths stay in their files' bytes until they are wanted.
 struct Lists {
-    QStringList Folders, Keys, Paths;
+    QStringList Folders;
+    TextLines Keys, Paths;
 };
 
 // What loading found besides the lists.

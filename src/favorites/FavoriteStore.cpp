@@ -1,6 +1,7 @@
 #include "favorites/FavoriteStore.h"
 
 #include "favorites/FavoritePaths.h"
+#include "favorites/FolderKeys.h"
 #include "fileops/FolderRename.h"
 #include "folders/DateKeys.h"
 #include "platform/DialogService.h"
@@ -90,19 +91,21 @@ void FavoriteStore::Load()
 void FavoriteStore::LoadFolder(const QString& folder, int sortKey, int ascending)
 {
     Entries.clear();
-    for (int i = 0; i < FavoriteKeys.size(); ++i) {
-        const QString& key = FavoriteKeys[i];
-        if (FolderOf(key) != folder || NameOf(key).isEmpty()) continue;
-        if (int(Entries.size()) == MaxFavoritesPerFolder) {
-            ShowMessageLines({QStringLiteral("フォルダ内に300枚以上の写真があります。"),
-                              QStringLiteral("300枚まで読み込めます。")});
-            break;
-        }
+    std::vector<FolderKey> keys = KeysInFolder(FavoriteKeys, folder, MaxFavoritesPerFolder + 1);
+    if (int(keys.size()) > MaxFavoritesPerFolder) {
+        ShowMessageLines({QStringLiteral("フォルダ内に300枚以上の写真があります。"),
+                          QStringLiteral("300枚まで読み込めます。")});
+        keys.resize(MaxFavoritesPerFolder);
+    }
+    std::vector<int> lines;
+    for (const FolderKey& k : keys) lines.push_back(k.Line);
+    const QStringList paths = FavoritePaths.Pick(lines);
+    for (size_t i = 0; i < keys.size(); ++i) {
         FavoriteEntry entry;
-        entry.Name = NameOf(key);
-        entry.PhotoPath = FavoritePaths.value(i);
+        entry.Name = NameOf(keys[i].Key);
+        entry.PhotoPath = paths[qsizetype(i)];
         entry.TimeStamp = FileDateKey(entry.PhotoPath);
-        entry.Line = i;
+        entry.Line = keys[i].Line;
         Entries.push_back(std::move(entry));
     }
     sortEntries(Entries, sortKey, ascending);
@@ -123,7 +126,7 @@ bool FavoriteStore::SaveFoldersOrSay()
 
 bool FavoriteStore::SaveKeysOrSay()
 {
-    if (FavoriteFiles::SaveKeys(programFolder_, FavoriteKeys)) return true;
+    if (FavoriteFiles::SaveKeys(programFolder_, FavoriteKeys.All())) return true;
     sayNotSaved();
     Load();
     return false;
@@ -131,7 +134,7 @@ bool FavoriteStore::SaveKeysOrSay()
 
 bool FavoriteStore::SavePairOrSay()
 {
-    if (FavoriteFiles::SavePair(programFolder_, FavoriteKeys, FavoritePaths)) return true;
+    if (FavoriteFiles::SavePair(programFolder_, FavoriteKeys.All(), FavoritePaths.All())) return true;
     sayNotSaved();
     Load();
     return false;
@@ -140,8 +143,8 @@ bool FavoriteStore::SavePairOrSay()
 bool FavoriteStore::Add(const QString& key, const QString& photoPath)
 {
     if (FavoriteKeys.contains(key)) return false;
-    FavoriteKeys.append(key);
-    FavoritePaths.append(photoPath);
+    FavoriteKeys.Edit().append(key);
+    FavoritePaths.Edit().append(photoPath);
     return SavePairOrSay();
 }
 
@@ -157,18 +160,20 @@ bool FavoriteStore::RemoveSelected(const QString& folder,
                                            QStringLiteral("をお気に入りから外します。")}
                              : QStringList{CountInQuestion(int(selected.size()))};
     if (AskConfirm(question) != 1) return false;
+    QStringList& keys = FavoriteKeys.Edit();
+    QStringList& paths = FavoritePaths.Edit();
     std::vector<int> lines;
     for (const FavoriteEntry* e : selected) {
-        int line = lineOfKey(FavoriteKeys, Join(folder, e->Name), e->Line);
+        int line = lineOfKey(keys, Join(folder, e->Name), e->Line);
         // Duplicate keys: each selected entry takes its own line.
         while (line >= 0 && std::find(lines.begin(), lines.end(), line) != lines.end())
-            line = int(FavoriteKeys.indexOf(Join(folder, e->Name), line + 1));
+            line = int(keys.indexOf(Join(folder, e->Name), line + 1));
         if (line >= 0) lines.push_back(line);
     }
     std::sort(lines.rbegin(), lines.rend());
     for (int line : lines) {
-        FavoriteKeys.removeAt(line);
-        FavoritePaths.removeAt(line);
+        keys.removeAt(line);
+        paths.removeAt(line);
     }
     if (!SavePairOrSay()) return false;
     if (deleteCache)
@@ -194,9 +199,9 @@ bool FavoriteStore::RenameSelected(const QString& folder, const std::function<QS
                               QStringLiteral("していますので、変更できませんでした。")});
             continue;
         }
-        const int line = lineOfKey(FavoriteKeys, oldKey, e.Line);
+        const int line = lineOfKey(FavoriteKeys.All(), oldKey, e.Line);
         if (line < 0) continue;
-        FavoriteKeys[line] = newKey;
+        FavoriteKeys.Edit()[line] = newKey;
         if (!SaveKeysOrSay()) return renamed;
         renamed = true;
     }
@@ -215,9 +220,9 @@ bool FavoriteStore::Move(const QString& folder, int index, const QString& target
                               QStringLiteral("していますので、移動できませんでした。")});
         return false;
     }
-    const int line = lineOfKey(FavoriteKeys, source, e.Line);
+    const int line = lineOfKey(FavoriteKeys.All(), source, e.Line);
     if (line < 0) return false;
-    FavoriteKeys[line] = moved;
+    FavoriteKeys.Edit()[line] = moved;
     return SaveKeysOrSay();
 }
 
@@ -259,7 +264,7 @@ bool FavoriteStore::RenameFolder(const QString& oldPath, const QString& typed, Q
         return false;
     }
     for (QString& line : FavoriteFolders) line = Moved(line, oldPath, newPath);
-    for (QString& key : FavoriteKeys)
+    for (QString& key : FavoriteKeys.Edit())
         if (key.startsWith(oldPath + Separator)) key = newPath + key.mid(oldPath.size());
     if (!SaveFoldersOrSay() || !SaveKeysOrSay()) return false;
     if (renamed) *renamed = newPath;
@@ -272,7 +277,7 @@ bool FavoriteStore::DeleteFolder(const QString& path, DeleteOrigin origin, int l
     const bool holdsFavorites =
         origin == DeleteOrigin::Window
             ? loadedCount > 0
-            : std::any_of(FavoriteKeys.begin(), FavoriteKeys.end(), [&](const QString& k) { return FolderOf(k) == path; });
+            : !KeysInFolder(FavoriteKeys, path, 1).empty();
     if (holdsFavorites) {
         QStringList lines{QStringLiteral("お気に入り写真が「空のフォルダ」のみ削除できます。"),
                           QStringLiteral("お気に入り写真を全て外して空にしたい場合は")};

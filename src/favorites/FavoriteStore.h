@@ -34,7 +34,8 @@ public:
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
     const QString& ProgramFolder() const { return programFolder_; }
 
-    QStringList FavoriteFolders, FavoriteKeys, FavoritePaths;
+    QStringList FavoriteFolders;
+    TextLines FavoriteKeys, FavoritePaths;  // line-parallel
     std::vector<FavoriteEntry> Entries;  // the loaded folder's favourites, sorted
 
     // Reloads the three lists; says once when unpaired lines were set aside.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Cp932Table {
@@ -118,7 +119,50 @@ const Table& table()
     return *built;
 }
 
+// Character -> its codes (one byte below 0x100, else lead * 256 + trail).
+using Codes = std::unordered_map<char16_t, std::vector<uint16_t>>;
+
+std::unique_ptr<Codes> buildCodes()
+{
+    const Table& t = table();
+    auto codes = std::make_unique<Codes>();
+    for (int b = 0; b < 256; ++b) {
+        if (t.single[size_t(b)] != Unknown) (*codes)[t.single[size_t(b)]].push_back(uint16_t(b));
+        if (t.row[size_t(b)] < 0) continue;
+        const char16_t* row = t.pairs.data() + size_t(t.row[size_t(b)]) * 256;
+        for (int trail = 0; trail < 256; ++trail)
+            if (row[trail] != Unknown) (*codes)[row[trail]].push_back(uint16_t(b * 256 + trail));
+    }
+    return codes;
+}
+
+const Codes& codes()
+{
+    static const std::unique_ptr<Codes> built = buildCodes();
+    return *built;
+}
+
 }  // namespace
+
+std::vector<QByteArray> Spellings(QStringView text, int limit)
+{
+    std::vector<QByteArray> spellings{QByteArray()};
+    for (QChar c : text) {
+        const auto found = codes().find(c.unicode());
+        if (found == codes().end() || spellings.size() * found->second.size() > size_t(limit)) return {};
+        std::vector<QByteArray> longer;
+        for (const QByteArray& start : spellings) {
+            for (uint16_t code : found->second) {
+                QByteArray spelling = start;
+                if (code >= 0x100) spelling.append(char(code >> 8));
+                spelling.append(char(code & 0xFF));
+                longer.push_back(std::move(spelling));
+            }
+        }
+        spellings = std::move(longer);
+    }
+    return spellings;
+}
 
 QString ConverterDecode(QByteArrayView bytes)
 {

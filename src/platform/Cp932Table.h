@@ -5,8 +5,12 @@
 // byte cut off at the end, anything the converter reports as an error) send
 // the whole text to the converter itself, so results never differ from it.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+
+#include <vector>
 
 namespace Cp932Table {
 
@@ -15,6 +19,11 @@ QString Decode(QByteArrayView bytes);
 
 // Whether the table reads all of the bytes by itself, without the converter.
 bool Reads(QByteArrayView bytes);
+
+// Every spelling in bytes that Decode reads back as the text (some
+// characters have two or three codes, ED40 and FA5C say), at most `limit`
+// of them; none when a character has no code or there would be more.
+std::vector<QByteArray> Spellings(QStringView text, int limit);
 
 // The system converter's own decode of the bytes (what Decode equals).
 QString ConverterDecode(QByteArrayView bytes);

@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace TextFile {
 
@@ -17,13 +19,21 @@ bool IsAscii(const QByteArray& bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-// Stops at the first fault, so a CP932 file is given up on early.
-bool IsValidUtf8(const QByteArray& bytes)
+}  // namespace
+
+bool IsValidUtf8(QByteArrayView bytes)
 {
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* end = p + bytes.size();
     while (p < end) {
+        // ASCII eight bytes at a time: long lists of plain paths.
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p == end) break;
         if (*p < 0x80) {
             ++p;
             continue;
@@ -45,8 +55,6 @@ bool IsValidUtf8(const QByteArray& bytes)
     }
     return true;
 }
-
-}  // namespace
 
 QString Decode(const QByteArray& bytes)
 {
@@ -164,13 +172,18 @@ QStringList splitSharing(QString text)
 
 }  // namespace
 
+QStringList DecodeLines(const QByteArray& bytes)
+{
+    return splitSharing(Decode(bytes));
+}
+
 QStringList ReadLines(const QString& path, bool* ok)
 {
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     if (ok) *ok = opened;
     if (!opened) return {};
-    return splitSharing(Decode(file.readAll()));
+    return DecodeLines(file.readAll());
 }
 
 QByteArray LinesBytes(const QStringList& lines)

@@ -12,6 +12,9 @@ namespace TextFile {
 
 // Decodes file bytes: UTF-8 when they are valid UTF-8, else CP932.
 QString Decode(const QByteArray& bytes);
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Stops at the first fault, so a CP932 file is given up on early.
+bool IsValidUtf8(QByteArrayView bytes);
 
 // Maps the characters input methods type at JIS code points to their CP932
 // spellings (WAVE DASH to FULLWIDTH TILDE and the like).
@@ -30,6 +33,8 @@ QString CutToCp932Bytes(const QString& text, int maxBytes);
 // Reads the lines of a text file (CR LF, LF or CR ends). ok is false when
 // the file could not be read.
 QStringList ReadLines(const QString& path, bool* ok = nullptr);
+// The lines of file bytes, as ReadLines reads them.
+QStringList DecodeLines(const QByteArray& bytes);
 // Splits decoded text into lines; a final line end does not add an empty line.
 QStringList SplitLines(const QString& text);
 

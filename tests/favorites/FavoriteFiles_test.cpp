@@ -16,7 +16,7 @@ using Pair = std::pair<QStringList, QStringList>;
 Pair loadedPair(const QString& folder)
 {
     const FavoriteFiles::Lists lists = FavoriteFiles::Load(folder);
-    return {lists.Keys, lists.Paths};
+    return {lists.Keys.All(), lists.Paths.All()};
 }
 
 struct KillResult {
@@ -113,8 +113,8 @@ TEST(FavoritePairWrite, LoadFinishesOrDropsAnInterruptedWrite)
         if (!c.keysNew && c.mark) f.write("Okini.dat", {"new1", "new2"});  // renamed already
         const FavoriteFiles::Lists lists = FavoriteFiles::Load(f.program.path());
         const bool finished = c.mark;
-        EXPECT_EQ(lists.Keys, finished ? QStringList({"new1", "new2"}) : QStringList({"old"})) << c.name;
-        EXPECT_EQ(lists.Paths, finished ? QStringList({"/new1", "/new2"}) : QStringList({"/old"})) << c.name;
+        EXPECT_EQ(lists.Keys.All(), finished ? QStringList({"new1", "new2"}) : QStringList({"old"})) << c.name;
+        EXPECT_EQ(lists.Paths.All(), finished ? QStringList({"/new1", "/new2"}) : QStringList({"/old"})) << c.name;
         EXPECT_EQ(FilesIn(f.program.path()), QStringList({"Okini.dat", "Okini2.dat", "OkiniF.dat"})) << c.name;
     }
 }
@@ -127,8 +127,8 @@ TEST(FavoritePairWrite, UnequalFilesKeepTheCommonPrefixAndSayItOnce)
     f.files({}, {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}, {"/1.jpg", "/2.jpg"});
     const QByteArray keys = f.bytes("Okini.dat"), paths = f.bytes("Okini2.dat");
     FavoriteStore store = f.loaded();
-    EXPECT_EQ(store.FavoriteKeys, (QStringList{"1.jpg", "2.jpg"}));
-    EXPECT_EQ(store.FavoritePaths, (QStringList{"/1.jpg", "/2.jpg"}));
+    EXPECT_EQ(store.FavoriteKeys.All(), (QStringList{"1.jpg", "2.jpg"}));
+    EXPECT_EQ(store.FavoritePaths.All(), (QStringList{"/1.jpg", "/2.jpg"}));
     ASSERT_EQ(f.dialogs.shown.size(), 1);
     EXPECT_TRUE(f.dialogs.shown[0].join("").contains("2行")) << f.dialogs.shown[0].join("").toStdString();
     const QStringList side = f.lines(FavoriteFiles::UnpairedFile);
