@@ -93,13 +93,19 @@ int main(int argc, char** argv)
         if (sink == 0) std::printf("(nothing read)\n");
     }
 
-    // (b) 100,000 favourites across 1,000 folders.
-    {
+    // (b) 100,000 favourites across 1,000 folders, in CP932, then in UTF-8
+    // (one more favourite whose name CP932 cannot hold turns all three).
+    for (const bool utf8 : {false, true}) {
         QStringList folders, keys, paths;
         for (int f = 0; f < 1000; ++f) folders << QStringLiteral("フォルダ%1").arg(f);
         for (int i = 0; i < 100'000; ++i) {
             keys << folders[i % 1000] + QStringLiteral("\\写真%1.JPG").arg(i);
             paths << QStringLiteral("/home/user/ピクチャ/2024/写真%1.JPG").arg(i);
+        }
+        if (utf8) {
+            folders << QStringLiteral("Café");
+            keys << QStringLiteral("Café\\x.JPG");
+            paths << QStringLiteral("/home/user/Café/x.JPG");
         }
         TextFile::WriteLines(program + "/OkiniF.dat", folders);
         FavoriteFiles::SavePair(program, keys, paths);
@@ -117,6 +123,7 @@ int main(int argc, char** argv)
                 sink += qint64(store.Entries.size());
             }));
         }
+        std::printf("%s\n", utf8 ? "files in UTF-8:" : "files in CP932:");
         report("load 100,000 lines / read the three files", loaded, baseline, 3.0);
         report("the same and one folder's favourites / read", opened, baseline, 3.0);
         if (sink == 0) std::printf("(nothing read)\n");

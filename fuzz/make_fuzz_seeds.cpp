@@ -219,6 +219,9 @@ int main(int argc, char** argv)
     Put("text_fuzz", "cp932.txt", Text({QStringLiteral("旅行\\ｱｲｳ写真.jpg"), QString(), QStringLiteral("表示")}));
     Put("text_fuzz", "utf8.txt", QStringLiteral("写真\r\n€ café\n\nend").toUtf8());
     Put("text_fuzz", "line_ends.txt", QByteArray("a\rb\r\n\r\nc\n\x82\xa0\x95\x5c\r"));
+    // Favourite keys: folders whose codes end in 5C, a second code of 纊, the root.
+    Put("text_fuzz", "keys.txt", QByteArray("\x83\x5c\\\x95\x5c.jpg\r\n\xed\x40\\a.jpg\r\n\xfa\x5c\\b.jpg\r\n"
+                                            "\\root.jpg\r\n\x83\x5c\\sub\\c.jpg\r\n\x83\x5c\\\r\n"));
 
     Put("bmp_fuzz", "own.bmp", SyntheticPhoto(7, 5, 1).ToBmpData());
     Put("bmp_fuzz", "palette.bmp", OtherBmp(9, 4, 8, false, false));

@@ -21,41 +21,6 @@ bool IsAscii(const QByteArray& bytes)
 
 }  // namespace
 
-bool IsValidUtf8(QByteArrayView bytes)
-{
-    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
-    const uchar* end = p + bytes.size();
-    while (p < end) {
-        // ASCII eight bytes at a time: long lists of plain paths.
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p == end) break;
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        int more;
-        uint32_t c;
-        if (*p >= 0xC2 && *p <= 0xDF) more = 1, c = *p & 0x1F;
-        else if (*p >= 0xE0 && *p <= 0xEF) more = 2, c = *p & 0x0F;
-        else if (*p >= 0xF0 && *p <= 0xF4) more = 3, c = *p & 0x07;
-        else return false;
-        if (end - p <= more) return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if ((more == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)))
-            return false;
-        p += more + 1;
-    }
-    return true;
-}
-
 QString Decode(const QByteArray& bytes)
 {
     if (IsValidUtf8(bytes)) {

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace TextFile {
 
 // Decodes file bytes: UTF-8 when they are valid UTF-8, else CP932.
@@ -15,6 +19,22 @@ QString Decode(const QByteArray& bytes);
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 // Stops at the first fault, so a CP932 file is given up on early.
 bool IsValidUtf8(QByteArrayView bytes);
+
+// IsValidUtf8 for bytes that arrive a piece at a time into one buffer:
+// Check looks at what has arrived (the first `have` bytes), and Valid at
+// the end gives the answer for all `size` of them.
+class Utf8Checker {
+public:
+    void Check(const char* bytes, qsizetype have);
+    bool Valid(const char* bytes, qsizetype size);
+
+private:
+    qsizetype checked_ = 0;
+    bool failed_ = false;
+#if defined(__SSE2__)
+    __m128i previous_ = _mm_setzero_si128();
+#endif
+};
 
 // Maps the characters input methods type at JIS code points to their CP932
 // spellings (WAVE DASH to FULLWIDTH TILDE and the like).

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
@@ -83,11 +84,15 @@ void TextLines::Scan(qsizetype from, qsizetype to, qsizetype size)
 
 // The encoding, and a last line without an end (an empty one after the
 // last end is no line).
-void TextLines::Finish()
+void TextLines::Finish(bool utf8)
 {
-    utf8_ = TextFile::IsValidUtf8(bytes_);
+    utf8_ = utf8;
     bom_ = utf8_ && bytes_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (std::max(bom_, lastEnd_ + 1) < bytes_.size()) ++count_;
+    if (std::max(bom_, lastEnd_ + 1) < bytes_.size()) {
+        ++count_;
+        // A lead byte cut off by the end reads as nothing: alone it is no line.
+        if (Decode(RawLine(count_ - 1)).isEmpty()) --count_;
+    }
     raw_ = true;
 }
 
@@ -96,7 +101,7 @@ TextLines TextLines::FromBytes(QByteArray bytes)
     TextLines lines;
     lines.bytes_ = std::move(bytes);
     lines.Scan(0, lines.bytes_.size(), lines.bytes_.size());
-    lines.Finish();
+    lines.Finish(TextFile::IsValidUtf8(lines.bytes_));
     return lines;
 }
 
@@ -107,11 +112,13 @@ TextLines TextLines::Read(const QString& path, bool* ok)
     if (ok) *ok = opened;
     TextLines lines;
     if (!opened) return lines;
-    // Read a piece at a time, each counted while it is still in the cache.
+    // Read a piece at a time, each counted and checked while it is still in
+    // the cache.
     constexpr qsizetype Piece = 256 * 1024;
     QByteArray& bytes = lines.bytes_;
     bytes.resize(std::max<qint64>(file.size(), 0) + 1);  // one more: the read that finds the end
     qsizetype have = 0, scanned = 0;
+    TextFile::Utf8Checker utf8;
     for (;;) {
         if (have == bytes.size()) bytes.resize(bytes.size() * 2);
         const qint64 got = file.read(bytes.data() + have, std::min(Piece, bytes.size() - have));
@@ -120,10 +127,11 @@ TextLines TextLines::Read(const QString& path, bool* ok)
         // The last byte waits for the next piece: a CR there may have its LF in it.
         lines.Scan(scanned, have - 1, have);
         scanned = have - 1;
+        utf8.Check(bytes.constData(), have);
     }
     bytes.truncate(have);
     lines.Scan(scanned, have, have);
-    lines.Finish();
+    lines.Finish(utf8.Valid(bytes.constData(), have));
     return lines;
 }
 
@@ -216,7 +224,13 @@ QStringList& TextLines::Edit()
 
 QString TextLines::Decode(QByteArrayView line) const
 {
-    if (utf8_) return QString::fromUtf8(line);
+    if (utf8_) {
+        // The whole text loses one more byte order mark at its start (see
+        // TextFile::Decode); a mark starting any other line is text.
+        if (line.data() == bytes_.constData() + bom_) return QString::fromUtf8(line);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(line);
+    }
     // The line end is decoded with the line, as when the whole text is:
     // a lead byte cut off by it reads the same.
     const bool ended = line.data() + line.size() < bytes_.constData() + bytes_.size();

@@ -49,7 +49,7 @@ public:
 private:
     static constexpr qsizetype MarkEvery = 64;
     void Scan(qsizetype from, qsizetype to, qsizetype size);
-    void Finish();
+    void Finish(bool utf8);
     // Where the line starting at `start` ends: its LF, a CR alone, or the end.
     qsizetype EndOf(qsizetype start) const;
     QByteArrayView Span(qsizetype start, qsizetype end) const;

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(TextFile, WritesCp932WithCrLf)
 {
     TempFolder dir;
@@ -127,4 +129,41 @@ TEST(TextFile, Cp932LengthsAndCuts)
     EXPECT_EQ(TextFile::CutToCp932Bytes(QStringLiteral("aあい"), 4), QStringLiteral("aあ"));
     EXPECT_EQ(TextFile::CutToCp932Bytes(QStringLiteral("aあい"), 5), QStringLiteral("aあい"));
     EXPECT_EQ(TextFile::CutToCp932Bytes(QStringLiteral("あい"), 3), QStringLiteral("あ"));
+}
+
+// Every one-, two- and three-byte sequence, at the start of a block and
+// across the boundary of two, and four-byte ones from a random walk: the
+// check agrees with Qt's own strict UTF-8 check.
+TEST(TextFile, Utf8CheckAgreesWithQtsOnEveryShortSequence)
+{
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray result;
+        for (int v : values) result.append(char(v));
+        return result;
+    };
+    const auto check = [](const QByteArray& sequence) {
+        for (int at : {0, 14, 15}) {
+            QByteArray text(40, 'a');
+            text.replace(at, sequence.size(), sequence);
+            ASSERT_EQ(TextFile::IsValidUtf8(text), QByteArrayView(text).isValidUtf8()) << at << " " << sequence.toHex(' ').constData();
+            ASSERT_EQ(TextFile::IsValidUtf8(text.left(at + sequence.size())), QByteArrayView(text.left(at + sequence.size())).isValidUtf8())
+                << "at the end " << sequence.toHex(' ').constData();
+        }
+    };
+    for (int a = 0x80; a < 0x100; ++a) {
+        check(QByteArray(1, char(a)));
+        for (int b = 0; b < 0x100; ++b) {
+            check(bytes({a, b}));
+            if (a < 0xE0 || a > 0xF4) continue;
+            for (int c = 0x70; c < 0xD0; ++c) check(bytes({a, b, c}));
+        }
+    }
+    std::mt19937 random(3);
+    for (int k = 0; k < 200000; ++k) {
+        const int lead = 0xF0 + int(random() % 6);
+        check(bytes({lead, 0x70 + int(random() % 0x60), 0x70 + int(random() % 0x60), 0x70 + int(random() % 0x60)}));
+    }
+    const QByteArray japanese = QStringLiteral("フォルダ12\\写真345.JPG\r\n").toUtf8().repeated(50);
+    EXPECT_TRUE(TextFile::IsValidUtf8(japanese));
+    for (qsizetype cut = 0; cut < 40; ++cut) EXPECT_EQ(TextFile::IsValidUtf8(japanese.left(cut)), QByteArrayView(japanese.left(cut)).isValidUtf8());
 }
