@@ -17,19 +17,25 @@ bool mayLead(char c)
     return b >= 0x80 && (b < 0xA1 || b > 0xDF);
 }
 
-enum class Verdict { Outside, Check };
-
-// Whether the part of a line after "folder\" surely holds another "\"
-// (the key lies deeper), or no name: a 5C byte from `from` on that is not
+// Whether the part of a line after "folder\" has no name or surely holds
+// another "\" (the key lies deeper): a 5C byte from `from` on that is not
 // the second half of a two-byte code. In UTF-8 every 5C byte is one.
-Verdict afterFolder(QByteArrayView rest, bool utf8, qsizetype from)
+bool surelyOutside(QByteArrayView rest, bool utf8, qsizetype from)
 {
-    if (rest.isEmpty()) return Verdict::Outside;
+    if (rest.isEmpty()) return true;
     for (qsizetype i = from; i < rest.size(); ++i) {
         if (rest[i] != SeparatorByte) continue;
-        if (utf8 || i == 0 || !mayLead(rest[i - 1])) return Verdict::Outside;
+        if (utf8 || i == 0 || !mayLead(rest[i - 1])) return true;
     }
-    return Verdict::Check;
+    return false;
+}
+
+// Whether the key lies directly in the folder and has a name.
+bool keyIsInFolder(QStringView key, QStringView folder)
+{
+    const qsizetype at = key.lastIndexOf(FavoritePath::Separator);
+    const QStringView keyFolder = at < 0 ? QStringView() : key.left(at);
+    return keyFolder == folder && at + 1 < key.size();
 }
 
 // Byte spellings of "folder\" (of nothing for the root); none when the
@@ -47,19 +53,12 @@ std::vector<QByteArray> prefixSpellings(const TextLines& keys, const QString& fo
 
 }  // namespace
 
-bool KeyIsInFolder(QStringView key, QStringView folder)
-{
-    const qsizetype at = key.lastIndexOf(FavoritePath::Separator);
-    const QStringView keyFolder = at < 0 ? QStringView() : key.left(at);
-    return keyFolder == folder && at + 1 < key.size();
-}
-
 std::vector<FolderKey> KeysInFolder(const TextLines& keys, const QString& folder, int limit)
 {
     std::vector<FolderKey> found;
     if (limit <= 0) return found;
     const auto take = [&](qsizetype line, QString key) {
-        if (KeyIsInFolder(key, folder)) found.push_back({int(line), std::move(key)});
+        if (keyIsInFolder(key, folder)) found.push_back({int(line), std::move(key)});
         return int(found.size()) < limit;
     };
     const std::vector<QByteArray> spellings = keys.IsRaw() ? prefixSpellings(keys, folder) : std::vector<QByteArray>();
@@ -82,7 +81,7 @@ std::vector<FolderKey> KeysInFolder(const TextLines& keys, const QString& folder
         const auto spelling = std::find_if(spellings.begin(), spellings.end(),
                                            [&](const QByteArray& s) { return bytes.startsWith(s); });
         if (spelling == spellings.end()) return true;
-        if (afterFolder(bytes.sliced(spelling->size()), keys.IsUtf8(), from) == Verdict::Outside) return true;
+        if (surelyOutside(bytes.sliced(spelling->size()), keys.IsUtf8(), from)) return true;
         return take(line, keys.Decode(bytes));
     };
     if (folder.isEmpty()) {

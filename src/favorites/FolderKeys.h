@@ -17,6 +17,3 @@ struct FolderKey {
 // The keys lying directly in `folder` (with a non-empty name), in file
 // order, at most `limit` of them.
 std::vector<FolderKey> KeysInFolder(const TextLines& keys, const QString& folder, int limit);
-
-// Whether the key lies directly in the folder and has a name.
-bool KeyIsInFolder(QStringView key, QStringView folder);
