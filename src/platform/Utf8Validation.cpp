@@ -93,14 +93,21 @@ bool faulty(__m128i block, __m128i previous)
 void Utf8Checker::Check(const char* bytes, qsizetype have)
 {
 #if defined(__SSE2__)
+    // Locals in the loop: members would be stored and loaded again on every block.
     const auto* p = reinterpret_cast<const uchar*>(bytes);
-    for (; !failed_ && checked_ + 16 <= have; checked_ += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + checked_));
+    __m128i previous = previous_;
+    qsizetype at = checked_;
+    bool failed = failed_;
+    for (; !failed && at + 16 <= have; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         // ASCII after ASCII: nothing is due and nothing can be wrong.
-        if ((_mm_movemask_epi8(block) | _mm_movemask_epi8(previous_)) == 0) continue;
-        failed_ = faulty(block, previous_);
-        previous_ = block;
+        if ((_mm_movemask_epi8(block) | _mm_movemask_epi8(previous)) == 0) continue;
+        failed = faulty(block, previous);
+        previous = block;
     }
+    previous_ = previous;
+    checked_ = at;
+    failed_ = failed;
 #else
     (void)bytes;
     (void)have;
