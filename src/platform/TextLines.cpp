@@ -87,7 +87,11 @@ void TextLines::Scan(qsizetype from, qsizetype to, qsizetype size)
 void TextLines::Finish(bool utf8)
 {
     utf8_ = utf8;
-    bom_ = utf8_ && bytes_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // The whole text loses up to two byte order marks at its start (see
+    // TextFile::Decode); any other is text.
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    bom_ = 0;
+    while (utf8_ && bom_ < 2 * mark.size() && QByteArrayView(bytes_).sliced(bom_).startsWith(mark)) bom_ += mark.size();
     if (std::max(bom_, lastEnd_ + 1) < bytes_.size()) {
         ++count_;
         // A lead byte cut off by the end reads as nothing: alone it is no line.
@@ -225,9 +229,7 @@ QStringList& TextLines::Edit()
 QString TextLines::Decode(QByteArrayView line) const
 {
     if (utf8_) {
-        // The whole text loses one more byte order mark at its start (see
-        // TextFile::Decode); a mark starting any other line is text.
-        if (line.data() == bytes_.constData() + bom_) return QString::fromUtf8(line);
+        // A byte order mark is text here: those the whole text drops lie before the first line.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(line);
     }

@@ -56,7 +56,7 @@ private:
     qsizetype LineStartingAt(qsizetype position) const;
 
     QByteArray bytes_;
-    qsizetype bom_ = 0;    // bytes of a UTF-8 byte order mark
+    qsizetype bom_ = 0;    // bytes of the UTF-8 byte order marks before the first line
     qsizetype count_ = 0;  // lines
     qsizetype lastEnd_ = -1;  // while counting
     std::vector<qsizetype> marks_;  // where lines MarkEvery, 2 * MarkEvery, ... start

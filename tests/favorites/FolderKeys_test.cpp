@@ -55,7 +55,9 @@ TEST(FolderKeys, FoundByBytesAsByDecodingEveryKey)
     nec.replace(TextFile::EncodeCp932(QStringLiteral("纊")), QByteArray("\xED\x40"));  // the other code of 纊
     QByteArray ibm = bytes;
     ibm.replace(TextFile::EncodeCp932(QStringLiteral("纊")), QByteArray("\xFA\x5C"));
-    const QByteArray files[] = {bytes, nec, ibm, (keys.join("\n") + "\n").toUtf8(), cp932(keys).replace("\r\n", "\r"),
+    const QByteArray utf8 = (keys.join("\n") + "\n").toUtf8();
+    const QByteArray files[] = {bytes, nec, ibm, utf8, "\xEF\xBB\xBF\xEF\xBB\xBF\\x.jpg\n" + utf8,  // two marks dropped
+                                "\xEF\xBB\xBF\xEF\xBB\xBF" + utf8, cp932(keys).replace("\r\n", "\r"),
                                 cp932(keys) + "a\\\x81\xff.jpg\r\n"};
     const QString folders[] = {QString(), QStringLiteral("ソ"), QStringLiteral("ソ\\ソ"), QStringLiteral("旅行"),
                                QStringLiteral("\\"), QStringLiteral("纊"), QStringLiteral("a"), QStringLiteral("無い")};

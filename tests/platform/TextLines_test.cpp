@@ -50,7 +50,8 @@ TEST(TextLines, EveryLineReadsAsReadLinesReadsIt)
         "\r\n\r\n\r",
         "\xEF\xBB\xBF",                  // a byte order mark alone: no line
         "\xEF\xBB\xBF" "a\r\nb",
-        "\xEF\xBB\xBF\xEF\xBB\xBFx\n",   // the second mark is text
+        "\xEF\xBB\xBF\xEF\xBB\xBFx\n",   // two marks are dropped
+        "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFx\n",  // the third is text
         "\x8E\xCA\x90\x5E\r\n\x83\x5C\\x\r\n",  // 写真, ソ\x: a 5C that is half of a code
         "\x82\r\n\x82\nb\x82\rc\x82",    // lead bytes cut off
         "\xEF\xBB\xBF\xE5\x86\x99\r\n\xE7\x9C\x9F",  // UTF-8 with a mark
