@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <future>
 
 namespace FavoriteFiles {
 
@@ -60,9 +61,12 @@ Lists Load(const QString& programFolder, LoadReport* report)
 {
     RecoverPairWrite(programFolder);
     Lists lists;
+    // The photo paths are read beside the rest: with 100,000 favourites
+    // the two long files take about as long each.
+    std::future<TextLines> paths = std::async(std::launch::async, TextLines::Read, in(programFolder, PathFile), nullptr);
     lists.Folders = TextFile::ReadLines(in(programFolder, FolderFile));
     lists.Keys = TextLines::Read(in(programFolder, KeyFile));
-    lists.Paths = TextLines::Read(in(programFolder, PathFile));
+    lists.Paths = paths.get();
     if (lists.Keys.size() != lists.Paths.size()) {
         const qsizetype common = std::min(lists.Keys.size(), lists.Paths.size());
         const bool saved = keepUnpaired(programFolder, lists.Keys.All(), lists.Paths.All());

@@ -41,45 +41,66 @@ qsizetype findAfterLf(const char* p, qsizetype from, qsizetype size, QByteArrayV
     return -1;
 }
 
-}  // namespace
-
-// Counts the line ends among bytes [from, to) of the first `size` bytes
-// (those read so far): LF, and CR not followed by LF. A CR at size - 1 is
-// taken for one alone, so `to` stays below `size` until the last piece.
-void TextLines::Scan(qsizetype from, qsizetype to, qsizetype size)
+#if defined(__SSE2__)
+// The sum of a vector's sixteen byte counts.
+qsizetype sumBytes(__m128i counts)
 {
-    // Locals, not members, in the loop: the bytes may alias any member.
-    const char* p = bytes_.constData();
-    qsizetype count = count_, lastEnd = lastEnd_;
-    bool loneCr = loneCr_;
-    const auto ended = [&](qsizetype at) {
-        lastEnd = at;
-        if (++count % MarkEvery == 0) marks_.push_back(at + 1);
-    };
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+}
+#endif
+
+struct Ends {
+    qsizetype count = 0;
+    bool loneCr = false;
+};
+
+// The line ends among bytes [from, to) of the first `size` bytes: LF, and
+// CR not followed by LF (a CR at size - 1 is taken for one alone).
+Ends countEnds(const char* p, qsizetype from, qsizetype to, qsizetype size)
+{
+    Ends ends;
     qsizetype i = from;
 #if defined(__SSE2__)
     const __m128i lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
-    for (; i + 16 <= to && i + 17 <= size; i += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lfs)));
-        const unsigned crAt = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(here, crs)));
-        if (crAt) {
+    while (i + 16 <= to && i + 17 <= size) {
+        // Byte lanes count up to 255 before they are summed.
+        __m128i counts = _mm_setzero_si128(), alone = counts;
+        for (int k = 0; k < 255 && i + 16 <= to && i + 17 <= size; ++k, i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-            const unsigned alone = crAt & ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(next, lfs)));
-            loneCr = loneCr || alone;
-            ends |= alone;
+            const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lfs), _mm_cmpeq_epi8(here, crs));
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(here, lfs), lone));
+            alone = _mm_or_si128(alone, lone);
         }
-        for (; ends; ends &= ends - 1) ended(i + std::countr_zero(ends));
+        ends.count += sumBytes(counts);
+        ends.loneCr = ends.loneCr || _mm_movemask_epi8(alone);
     }
 #endif
     for (; i < to; ++i) {
-        const bool alone = p[i] == '\r' && (i + 1 == size || p[i + 1] != '\n');
-        loneCr = loneCr || alone;
-        if (p[i] == '\n' || alone) ended(i);
+        const bool lone = p[i] == '\r' && (i + 1 == size || p[i + 1] != '\n');
+        ends.loneCr = ends.loneCr || lone;
+        ends.count += p[i] == '\n' || lone;
     }
-    count_ = count;
-    lastEnd_ = lastEnd;
-    loneCr_ = loneCr;
+    return ends;
+}
+
+}  // namespace
+
+// Counts the line ends among bytes [from, to) of the first `size` bytes
+// (those read so far), noting the count at every chunk boundary. A CR at
+// size - 1 is taken for one alone, so `to` stays below `size` until the
+// last piece.
+void TextLines::Scan(qsizetype from, qsizetype to, qsizetype size)
+{
+    while (from < to) {
+        const qsizetype chunkEnd = std::min(to, (from / Chunk + 1) * Chunk);
+        const Ends ends = countEnds(bytes_.constData(), from, chunkEnd, size);
+        count_ += ends.count;
+        loneCr_ = loneCr_ || ends.loneCr;
+        if (chunkEnd % Chunk == 0) endsBefore_.push_back(count_);
+        from = chunkEnd;
+    }
 }
 
 // The encoding, and a last line without an end (an empty one after the
@@ -92,7 +113,8 @@ void TextLines::Finish(bool utf8)
     const QByteArrayView mark("\xEF\xBB\xBF");
     bom_ = 0;
     while (utf8_ && bom_ < 2 * mark.size() && QByteArrayView(bytes_).sliced(bom_).startsWith(mark)) bom_ += mark.size();
-    if (std::max(bom_, lastEnd_ + 1) < bytes_.size()) {
+    const qsizetype size = bytes_.size();
+    if (size > bom_ && bytes_[size - 1] != '\n' && bytes_[size - 1] != '\r') {
         ++count_;
         // A lead byte cut off by the end reads as nothing: alone it is no line.
         if (Decode(RawLine(count_ - 1)).isEmpty()) --count_;
@@ -104,6 +126,7 @@ TextLines TextLines::FromBytes(QByteArray bytes)
 {
     TextLines lines;
     lines.bytes_ = std::move(bytes);
+    lines.endsBefore_ = {0};
     lines.Scan(0, lines.bytes_.size(), lines.bytes_.size());
     lines.Finish(TextFile::IsValidUtf8(lines.bytes_));
     return lines;
@@ -122,6 +145,7 @@ TextLines TextLines::Read(const QString& path, bool* ok)
     QByteArray& bytes = lines.bytes_;
     bytes.resize(std::max<qint64>(file.size(), 0) + 1);  // one more: the read that finds the end
     qsizetype have = 0, scanned = 0;
+    lines.endsBefore_ = {0};
     TextFile::Utf8Checker utf8;
     for (;;) {
         if (have == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -160,20 +184,26 @@ QByteArrayView TextLines::Span(qsizetype start, qsizetype end) const
     return QByteArrayView(p + start, end - start);
 }
 
+qsizetype TextLines::StartOf(qsizetype line) const
+{
+    if (line == 0) return bom_;
+    // From the start of the chunk holding the line end before it.
+    const auto chunk = std::upper_bound(endsBefore_.begin(), endsBefore_.end(), line - 1) - 1;
+    qsizetype at = (chunk - endsBefore_.begin()) * Chunk;
+    for (qsizetype ends = *chunk; ends < line; ++ends) at = EndOf(at) + 1;
+    return at;
+}
+
 QByteArrayView TextLines::RawLine(qsizetype i) const
 {
-    qsizetype start = i < MarkEvery ? bom_ : marks_[size_t(i / MarkEvery - 1)];
-    for (qsizetype k = 0; k < i % MarkEvery; ++k) start = EndOf(start) + 1;
+    const qsizetype start = StartOf(i);
     return Span(start, EndOf(start));
 }
 
 qsizetype TextLines::LineStartingAt(qsizetype position) const
 {
-    const qsizetype marked = std::upper_bound(marks_.begin(), marks_.end(), position) - marks_.begin();
-    qsizetype line = marked * MarkEvery;
-    for (qsizetype start = marked == 0 ? bom_ : marks_[size_t(marked - 1)]; start < position; ++line)
-        start = EndOf(start) + 1;
-    return line;
+    const qsizetype chunk = position / Chunk;
+    return endsBefore_[size_t(chunk)] + countEnds(bytes_.constData(), chunk * Chunk, position, bytes_.size()).count;
 }
 
 std::vector<qsizetype> TextLines::LinesStartingWith(const std::vector<QByteArray>& prefixes, qsizetype limit) const
@@ -222,7 +252,7 @@ QStringList& TextLines::Edit()
     All();
     raw_ = false;
     bytes_ = QByteArray();
-    marks_ = {};
+    endsBefore_ = {};
     return lines_;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of a long text file (100,000 favourites) kept as the file's
 // bytes until they are wanted: reading counts the lines while the bytes
-// are fresh in the cache and marks every 64th, a search looks at the
-// bytes, and only the lines it finds are decoded. Every line reads exactly
+// are fresh in the cache, noting the count at every 2 KB, a search looks
+// at the bytes, and only the lines it finds are decoded. Every line reads exactly
 // as TextFile::ReadLines reads it. The first change decodes all of them
 // and lets the bytes go.
 
@@ -47,19 +47,19 @@ public:
     QStringList Pick(const std::vector<int>& ascending) const;
 
 private:
-    static constexpr qsizetype MarkEvery = 64;
+    static constexpr qsizetype Chunk = 2048;
     void Scan(qsizetype from, qsizetype to, qsizetype size);
     void Finish(bool utf8);
-    // Where the line starting at `start` ends: its LF, a CR alone, or the end.
+    // The next line end from `start` on: an LF, a CR alone, or the end.
     qsizetype EndOf(qsizetype start) const;
+    qsizetype StartOf(qsizetype line) const;
     QByteArrayView Span(qsizetype start, qsizetype end) const;
     qsizetype LineStartingAt(qsizetype position) const;
 
     QByteArray bytes_;
     qsizetype bom_ = 0;    // bytes of the UTF-8 byte order marks before the first line
     qsizetype count_ = 0;  // lines
-    qsizetype lastEnd_ = -1;  // while counting
-    std::vector<qsizetype> marks_;  // where lines MarkEvery, 2 * MarkEvery, ... start
+    std::vector<qsizetype> endsBefore_;  // line ends before each Chunk bytes
     bool raw_ = false, utf8_ = false, loneCr_ = false;
     mutable QStringList lines_;
     mutable bool decoded_ = false;
