@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <future>
@@ -61,12 +62,15 @@ Lists Load(const QString& programFolder, LoadReport* report)
 {
     RecoverPairWrite(programFolder);
     Lists lists;
-    // The photo paths are read beside the rest: with 100,000 favourites
-    // the two long files take about as long each.
-    std::future<TextLines> paths = std::async(std::launch::async, TextLines::Read, in(programFolder, PathFile), nullptr);
+    // A long paths file is read beside the rest (the keys file is about as
+    // long); a short one is not worth a thread.
+    const QString pathFile = in(programFolder, PathFile);
+    constexpr qint64 Long = 1024 * 1024;
+    std::future<TextLines> paths;
+    if (QFileInfo(pathFile).size() >= Long) paths = std::async(std::launch::async, TextLines::Read, pathFile, nullptr);
     lists.Folders = TextFile::ReadLines(in(programFolder, FolderFile));
     lists.Keys = TextLines::Read(in(programFolder, KeyFile));
-    lists.Paths = paths.get();
+    lists.Paths = paths.valid() ? paths.get() : TextLines::Read(pathFile);
     if (lists.Keys.size() != lists.Paths.size()) {
         const qsizetype common = std::min(lists.Keys.size(), lists.Paths.size());
         const bool saved = keepUnpaired(programFolder, lists.Keys.All(), lists.Paths.All());
