@@ -74,7 +74,7 @@ TEST(TextLines, EveryLineReadsAsReadLinesReadsIt)
 }
 
 // A file read in pieces: a CR LF, a CR alone and a lead byte split between
-// two pieces, and enough lines for the marks every 64th line.
+// two pieces, and hundreds of the 2 KB chunks whose line counts are kept.
 TEST(TextLines, LongFilesReadInPiecesCountEveryLine)
 {
     std::mt19937 random(7);
