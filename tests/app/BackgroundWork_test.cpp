@@ -179,7 +179,7 @@ std::vector<Dib> StepThrough(TMainForm& form, int steps, bool ahead, const std::
     form.OpenPhoto(1);
     std::vector<Dib> views{form.View().Picture()};
     for (int k = 1; k <= steps; ++k) {
-        if (ahead) EXPECT_TRUE(WaitUntil([&] { return prefetch->Idle(); }, 30000));
+        if (ahead) { EXPECT_TRUE(WaitUntil([&] { return prefetch->Idle(); }, 30000)); }
         if (beforeStep) beforeStep(k);
         form.KeyDown(Qt::Key_X, Qt::NoModifier);
         EXPECT_EQ(form.State.CurrentPhoto, k + 1);

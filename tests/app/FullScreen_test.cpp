@@ -162,12 +162,12 @@ TEST_F(FullScreenTest, EachKeyOfTheViewActsThereAndLeavesItOpen)
             }
             EXPECT_TRUE(s.FullScreenActive);
             EXPECT_EQ(s.ViewWidth, Screen().width());
-            if (c.keys.back() == Qt::Key_V) EXPECT_LT(s.ZoomPercent, percentBefore);
-            if (c.keys.back() == Qt::Key_B) EXPECT_GT(s.ZoomPercent, percentBefore);
+            if (c.keys.back() == Qt::Key_V) { EXPECT_LT(s.ZoomPercent, percentBefore); }
+            if (c.keys.back() == Qt::Key_B) { EXPECT_GT(s.ZoomPercent, percentBefore); }
             c.check(s, full);
-            if (c.pointer == Pointer::Parked) EXPECT_EQ(QCursor::pos(), Screen().bottomRight());
-            if (c.pointer == Pointer::Centre) EXPECT_EQ(QCursor::pos(), Screen().center());
-            if (c.pointer == Pointer::Untouched) EXPECT_EQ(QCursor::pos(), before);
+            if (c.pointer == Pointer::Parked) { EXPECT_EQ(QCursor::pos(), Screen().bottomRight()); }
+            if (c.pointer == Pointer::Centre) { EXPECT_EQ(QCursor::pos(), Screen().center()); }
+            if (c.pointer == Pointer::Untouched) { EXPECT_EQ(QCursor::pos(), before); }
         });
         EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(' ').toStdString();
         dialogs.shown.clear();

@@ -32,6 +32,7 @@ class THenshuPanel;
 class TExifPanel;
 class THistgramPanel;
 class TGashitsuPanel;
+class CommentFlow;
 class ExportFlow;
 class FavoritesFlow;
 class PanoramaFlow;
@@ -55,6 +56,7 @@ public:
     TWideThumbForm& WideThumbs() const { return *wideThumbForm_; }
     TFolderPanel& Folders() const { return *FolderPnl; }
     FavoritesFlow& Favorites() const { return *favorites_; }
+    CommentFlow& Comments() const { return *comments_; }
     TPhotoView& View() const { return *ViewImg; }
 
     // Runs a command through the gate, as its menu item, key or button does.
@@ -106,6 +108,7 @@ private:
     Dib& RenderPicture() const;
     friend class PanoramaFlow;  // two or four photos side by side
     friend class ExportFlow;    // the picture on view saved as JPEG or BMP
+    friend class CommentFlow;   // the comment over the view
     // MainForm.cpp: making the window, its layout, start-up and closing.
     void CreateProgramFolders();
     void LoadOrCreateSettings();
@@ -154,13 +157,6 @@ private:
     void KvoSaveCommand();
     void StopSlideshowForClose();
 
-
-    // MainComments.cpp: the comment drawn over the view.
-    void RedrawAllComments();
-    void DrawComment(int pane);
-    void SetCommentDisplay(bool on);
-    void SetCommentPosition(int position);
-    void StepCommentPosition();
 
     // MainShow.cpp: the photo on view and the labels around it.
     void RenderCurrent();
@@ -218,6 +214,7 @@ private:
     TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
     PanoramaFlow* panorama_ = nullptr;
     ExportFlow* export_ = nullptr;
+    CommentFlow* comments_ = nullptr;
     TWideThumbForm* wideThumbForm_ = nullptr;
     FavoritesFlow* favorites_ = nullptr;
     TransferFlow* transfer_ = nullptr;

@@ -2,6 +2,7 @@
 // command passes, and the one place where a command's effects are carried out.
 #include "app/MenuChoices.h"
 #include "app/PluginServices.h"
+#include "app/forms/CommentFlow.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
 #include "display/AdjustCommands.h"
@@ -106,12 +107,6 @@ void TMainForm::RegisterCommands()
     On(N14, [this](const Invocation& how) { AkarusaCommand(how); });
     On(N17, [this](const Invocation& how) { SharpCommand(how); });
     On(N15, [this](const Invocation&) { ResetAllEditsCommand(); });
-    On(CommentOkMenu, [this](const Invocation&) { SetCommentDisplay(true); });
-    On(CommentNoneMenu, [this](const Invocation&) { SetCommentDisplay(false); });
-    On(CommentToggle, [this](const Invocation&) { SetCommentDisplay(!State.CommentDisplay); });
-    for (const auto& [id, position] : MenuChoices::CommentPosition)
-        On(id, [this, position](const Invocation&) { SetCommentPosition(position); });
-    On(CommentPositionStep, [this](const Invocation&) { StepCommentPosition(); });
     On(kvo1, [this](const Invocation& how) { KvoCommand(how); });
     On(RitsuLbl, [this](const Invocation&) { DirectMagnificationCommand(); });
 
@@ -200,7 +195,7 @@ void TMainForm::Apply(const Effects& e)
         ApplySharpnessToView(State, Display, ViewImg->Picture());
         ViewImg->update();
     }
-    if (e.RedrawComments) RedrawAllComments();
+    if (e.RedrawComments) comments_->RedrawAll();
     if (e.Repaint) repaint();
 }
 

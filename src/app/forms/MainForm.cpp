@@ -4,6 +4,7 @@
 #include "app/PluginServices.h"
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "app/forms/CommentFlow.h"
 #include "app/forms/ExportFlow.h"
 #include "app/forms/PanoramaFlow.h"
 #include "display/forms/ExifPanel.h"
@@ -65,6 +66,7 @@ TMainForm::TMainForm(const QStringList& arguments)
         State.FolderPositions[n] = 1;
     }
     RegisterCommands();
+    comments_ = new CommentFlow(*this);
     RegisterFileCommands();
     RegisterFavoriteCommands();
     RegisterTransferCommands();
@@ -232,7 +234,7 @@ void TMainForm::ApplyWindowSize()
     }
     if (State.PhotoDisplayed()) {
         RedrawDisplayedPhoto();
-        RedrawAllComments();
+        comments_->RedrawAll();
     }
     update();
 }

@@ -1,6 +1,7 @@
 // Keeping what the user did to a photo: the Kvo save and renumber dialogs,
 // the unsaved-edits prompt, and closing the window.
 #include "app/forms/Help.h"
+#include "app/forms/CommentFlow.h"
 #include "app/forms/Main.h"
 #include "app/forms/ExportFlow.h"
 #include "display/forms/PhotoView.h"
@@ -43,7 +44,7 @@ QStringList KvoHelpLines(const QString& first)
 KvoCommandHooks TMainForm::KvoHooks()
 {
     KvoCommandHooks hooks;
-    hooks.RedrawComments = [this] { RedrawAllComments(); };
+    hooks.RedrawComments = [this] { comments_->RedrawAll(); };
     hooks.DeleteThumbnailCache = [this](const QString& folder, const QString& name) {
         const QString cache = ThumbCacheFile(State, State.DisplayedFolderNo, folder, name);
         if (!cache.isEmpty()) QFile::remove(cache);

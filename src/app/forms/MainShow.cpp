@@ -1,6 +1,7 @@
 // The photo on view: opening it, rendering it fitted or zoomed, and the
 // labels, chart and mode marks that follow a render.
 #include "app/ModeLabels.h"
+#include "app/forms/CommentFlow.h"
 #include "app/forms/Main.h"
 #include "app/forms/PanoramaFlow.h"
 #include "display/Decoders.h"
@@ -33,7 +34,7 @@ void TMainForm::OpenPhoto(int index)
         return;
     }
     ActiveView().HideComments();
-    if (OpenListedPhoto(State, DisplayedInfo, index, *this) == OpenOutcome::Shown) RedrawAllComments();
+    if (OpenListedPhoto(State, DisplayedInfo, index, *this) == OpenOutcome::Shown) comments_->RedrawAll();
 }
 
 TPhotoView& TMainForm::ActiveView() const

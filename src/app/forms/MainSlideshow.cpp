@@ -1,6 +1,7 @@
 // The slideshow in the main window (and in the full-screen view): the
 // settings dialog, the run's host, the input that stops or steps a run,
 // and the stop request.
+#include "app/forms/CommentFlow.h"
 #include "app/forms/Main.h"
 #include "display/PhotoInfo.h"
 #include "display/forms/ExifPanel.h"
@@ -154,7 +155,7 @@ public:
                           });
         if (s_.QualityMode == 0 && s_.HistogramAuto == 1 && s_.PanoramaMode == 0) f_.DrawHistogramNow();
         else f_.ClearHistogramNow();
-        f_.RedrawAllComments();
+        f_.Comments().RedrawAll();
         ShowSlideLabels();
         view.repaint();
         f_.repaint();

@@ -1,6 +1,7 @@
 #include "app/forms/PanoramaFlow.h"
 
 #include "app/MenuChoices.h"
+#include "app/forms/CommentFlow.h"
 #include "app/forms/Main.h"
 #include "display/Panorama.h"
 #include "display/forms/ExifPanel.h"
@@ -109,6 +110,6 @@ void PanoramaFlow::OpenPanes()
     f_.ExifPnl->Empty();
     f_.ExifPnl->ShowFileName(QStringLiteral("【パノラマモード】"));
     f_.HenshuPnl->SetJoutai(QStringLiteral("【パノラマモード】"));
-    f_.RedrawAllComments();
+    f_.Comments().RedrawAll();
     f_.ActiveView().update();
 }

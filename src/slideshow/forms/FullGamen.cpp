@@ -1,5 +1,6 @@
 #include "slideshow/forms/FullGamen.h"
 
+#include "app/forms/CommentFlow.h"
 #include "app/forms/Main.h"
 #include "display/Render.h"
 #include "display/ZoomCommands.h"
@@ -70,7 +71,7 @@ void TFullGamenForm::FirstPaint()
     if (!s.FullScreenSlideshow && s.PhotoDisplayed()) {
         if (s.ZoomActive) CarryZoom(savedViewWidth_, s.ViewWidth);
         main_.RedrawDisplayedPhoto();
-        main_.RedrawAllComments();
+        main_.Comments().RedrawAll();
     }
     paintState_ = 2;
     ParkPointer();  // the render gave the view its cursor back: the pointer stays hidden
@@ -96,7 +97,7 @@ void TFullGamenForm::Close()
     if (s.PhotoDisplayed()) {
         if (s.ZoomActive) CarryZoom(screenWidth, s.ViewWidth);
         main_.RedrawDisplayedPhoto();
-        main_.RedrawAllComments();
+        main_.Comments().RedrawAll();
     }
     QCursor::setPos(main_.frameGeometry().center());
     unsetCursor();

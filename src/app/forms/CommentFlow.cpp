@@ -1,6 +1,7 @@
-// The comment drawn over the view: one small image per pane lying over the
-// view, the display switch and the position commands.
+#include "app/forms/CommentFlow.h"
+
 #include "app/forms/Main.h"
+#include "app/MenuChoices.h"
 #include "display/forms/CommentOverlay.h"
 #include "display/forms/PhotoView.h"
 #include "platform/DialogService.h"
@@ -37,13 +38,25 @@ int PaneCountOf(int panoramaMode) { return panoramaMode == 0 ? 1 : panoramaMode 
 
 }  // namespace
 
-void TMainForm::DrawComment(int n)
+CommentFlow::CommentFlow(TMainForm& form) : QObject(&form), f_(form)
 {
+    using enum CommandId;
+    f_.On(CommentOkMenu, [this](const Invocation&) { SetDisplay(true); });
+    f_.On(CommentNoneMenu, [this](const Invocation&) { SetDisplay(false); });
+    f_.On(CommentToggle, [this](const Invocation&) { SetDisplay(!f_.State.CommentDisplay); });
+    for (const auto& [id, position] : MenuChoices::CommentPosition)
+        f_.On(id, [this, position = position](const Invocation&) { SetPosition(position); });
+    f_.On(CommentPositionStep, [this](const Invocation&) { StepPosition(); });
+}
+
+void CommentFlow::Draw(int n)
+{
+    ViewerState& State = f_.State;
     if (State.AdjustPreviewActive || !State.CommentDisplay) return;
     const bool panorama = State.PanoramaMode != 0;
     auto hide = [&] {
-        if (panorama) ActiveView().HideComment(n);
-        else ActiveView().HideComments();
+        if (panorama) f_.ActiveView().HideComment(n);
+        else f_.ActiveView().HideComments();
     };
     const int position = State.PhotoFixedComment != 0 ? State.PhotoFixedComment : State.CommentPosition;
     if (State.PhotoComment.isEmpty() || position == -1) return hide();
@@ -57,11 +70,12 @@ void TMainForm::DrawComment(int n)
     pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;
 
     CommentImage drawn = DrawCommentImage(State.PhotoComment, pane);
-    ActiveView().ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
+    f_.ActiveView().ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
 }
 
-void TMainForm::RedrawAllComments()
+void CommentFlow::RedrawAll()
 {
+    ViewerState& State = f_.State;
     // Every pane of the mode; panorama panes bring their own comment.
     const int panes = PaneCountOf(State.PanoramaMode);
     for (int n = 1; n <= panes; ++n) {
@@ -69,7 +83,7 @@ void TMainForm::RedrawAllComments()
             State.PhotoComment = State.PaneState[n].PhotoComment;
             State.PhotoFixedComment = State.PaneState[n].PhotoFixedComment;
         }
-        DrawComment(n);
+        Draw(n);
     }
     if (State.PanoramaMode != 0) {
         State.PhotoComment = State.PaneState[1].PhotoComment;
@@ -77,32 +91,35 @@ void TMainForm::RedrawAllComments()
     }
 }
 
-void TMainForm::SetCommentDisplay(bool on)
+void CommentFlow::SetDisplay(bool on)
 {
+    ViewerState& State = f_.State;
     State.CommentDisplay = on ? 1 : 0;
-    SyncMenuChecks();
-    SaveSettings();
+    f_.SyncMenuChecks();
+    f_.SaveSettings();
     if (!on) {
-        ActiveView().HideComments();
-        repaint();
+        f_.ActiveView().HideComments();
+        f_.repaint();
         return;
     }
-    RedrawAllComments();
-    repaint();
+    RedrawAll();
+    f_.repaint();
     if (State.PhotoFixedComment == -1) ShowMessageLines(HiddenCommentLines());
 }
 
-void TMainForm::SetCommentPosition(int position)
+void CommentFlow::SetPosition(int position)
 {
+    ViewerState& State = f_.State;
     State.CommentPosition = position;
-    SyncMenuChecks();
-    SaveSettings();
-    RedrawAllComments();
-    repaint();
+    f_.SyncMenuChecks();
+    f_.SaveSettings();
+    RedrawAll();
+    f_.repaint();
 }
 
-void TMainForm::StepCommentPosition()
+void CommentFlow::StepPosition()
 {
+    const ViewerState& State = f_.State;
     if (!State.PhotoDisplayed() || !State.CommentDisplay || State.PhotoFixedComment == -1) {
         ShowMessageLines({QStringLiteral("『Ｆ７』キーは、写真の上にコメントを表示する際に"),
                           QStringLiteral("どの部分に表示するかを切り替えるときに使います。"),
@@ -110,6 +127,6 @@ void TMainForm::StepCommentPosition()
                           QStringLiteral("（コメントの表示・非表示は『Ｆ８』キーでできます）")});
         return;
     }
-    SetCommentPosition(NextCommentPosition(State.CommentPosition));
+    SetPosition(NextCommentPosition(State.CommentPosition));
     if (State.PhotoFixedComment != 0) ShowMessageLines(FixedPositionLines());
 }
