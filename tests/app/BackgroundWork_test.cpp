@@ -42,9 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_GE(QFileInfo(shared->file(nameOf(1))).size(), ThumbnailFeed::SmallFileBytes);
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        UseProgramFolder(program, runtime);
         form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
         form->show();
         ASSERT_TRUE(WaitUntil([&] { return form->State.StartupDone; }));

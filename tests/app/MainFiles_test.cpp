@@ -27,10 +27,8 @@ class MainFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        UseProgramFolder(program, runtime);
         qputenv("XDG_DATA_HOME", disk.file("data").toUtf8());  // a trash of the test's own
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
         form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
         for (const char* name : {"one/a.jpg", "one/b.jpg", "one/c.jpg"}) photo(name);
         QDir().mkpath(disk.file("one/sub"));

@@ -24,9 +24,7 @@ class MainFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});  // no welcome message
+        UseProgramFolder(program, runtime);
         // The watcher reports 150 ms after the last change instead of a second.
         FolderWatcher::SettleMilliseconds = 150;
         form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});

@@ -27,9 +27,7 @@ class MainMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        UseProgramFolder(program, runtime);
         // p01 is the newest file: the date order is the name order reversed.
         const QDateTime newest(QDate(2026, 5, 1), QTime(12, 0));
         for (int i = 1; i <= Photos; ++i) {

@@ -20,9 +20,7 @@ class MainStripTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        UseProgramFolder(program, runtime);
         for (int i = 1; i <= 12; ++i) {
             Dib d(160, 120);
             d.Fill(uint8_t(i * 20), 100, 50);

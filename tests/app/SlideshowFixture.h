@@ -27,9 +27,7 @@ class SlideshowWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        UseProgramFolder(program, runtime);
         for (int i = 1; i <= PhotoCount; ++i) {
             Dib d(160, 120);
             d.Fill(uint8_t(RedOf(i)), 100, 50);

@@ -25,9 +25,7 @@ class WideThumbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        UseProgramFolder(program, runtime);
         for (int i = 1; i <= Photos; ++i) {
             Dib d(64, 48);
             d.Fill(uint8_t(i * 5), 100, 50);

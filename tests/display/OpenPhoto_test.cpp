@@ -21,10 +21,7 @@ class OpenPhotoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        // An existing settings file: no welcome message.
-        SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
+        UseProgramFolder(program, runtime);
         form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
         form->State.GlobalEffect = 0;
         form->State.GlobalSharpness = 0;

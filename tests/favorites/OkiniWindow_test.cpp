@@ -354,10 +354,8 @@ TEST(AddFavoriteDialog, DecideAddsUnderTheChosenFolderAndRefusesDuplicatesAndBac
 TEST(FavoritesFromTheMainWindow, AddMoveAndOpen)
 {
     TempFolder program, disk, runtime;
-    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    UseProgramFolder(program, runtime);
     ScriptedDialogs dialogs;
-    SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
     program.write("OkiniF.dat", "travel\r\nfamily\r\n");
     for (const char* name : {"one/a.jpg", "one/b.jpg"}) disk.write(name, JpegCodec::Encode(SyntheticPhoto(64, 48, 5), 90));
     TMainForm form(QStringList{"Kuvolia"});
@@ -474,10 +472,8 @@ TEST(FavoritesWindow, FolderDialogMakesRenamesAndDeletesFavoritesFolders)
 TEST(FavoritesFromTheMainWindow, RenamingADiskFolderRewritesThePhotoPaths)
 {
     TempFolder program, disk, runtime;
-    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    UseProgramFolder(program, runtime);
     ScriptedDialogs dialogs;
-    SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
     disk.write("one/sub/a.jpg", JpegCodec::Encode(SyntheticPhoto(64, 48, 5), 90));
     disk.write("one/subway/b.jpg", JpegCodec::Encode(SyntheticPhoto(64, 48, 6), 90));
     program.write("Okini.dat", "a.jpg\r\nb.jpg\r\n");

@@ -1,5 +1,7 @@
 #include "support/Fixtures.h"
 
+#include "app/Settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,4 +84,11 @@ FileSizeLimit::~FileSizeLimit()
 {
     ::setrlimit(RLIMIT_FSIZE, &old_);
     std::signal(SIGXFSZ, oldHandler_);
+}
+
+void UseProgramFolder(const TempFolder& program, const TempFolder& runtime)
+{
+    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    SettingsFile::Save(program.file("Kuvolia-ini.dat"), Settings{});
 }

@@ -45,6 +45,11 @@ private:
     QTemporaryDir dir_;
 };
 
+// A main window made after this call keeps its folders and settings in
+// `program` and its session bus files in `runtime`; a default settings file
+// is saved there, so no first-run welcome appears.
+void UseProgramFolder(const TempFolder& program, const TempFolder& runtime);
+
 QByteArray ReadAll(const QString& path);
 
 // Every file in a folder, hidden ones included, sorted by name.
