@@ -8,10 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace TextFile {
 
 // Decodes file bytes: UTF-8 when they are valid UTF-8, else CP932.
@@ -31,9 +27,7 @@ public:
 private:
     qsizetype checked_ = 0;
     bool failed_ = false;
-#if defined(__SSE2__)
-    __m128i previous_ = _mm_setzero_si128();
-#endif
+    unsigned char previous_[16] = {};  // the last block looked at
 };
 
 // Maps the characters input methods type at JIS code points to their CP932

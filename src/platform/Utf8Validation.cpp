@@ -95,7 +95,7 @@ void Utf8Checker::Check(const char* bytes, qsizetype have)
 #if defined(__SSE2__)
     // Locals in the loop: members would be stored and loaded again on every block.
     const auto* p = reinterpret_cast<const uchar*>(bytes);
-    __m128i previous = previous_;
+    __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous_));
     qsizetype at = checked_;
     bool failed = failed_;
     for (; !failed && at + 16 <= have; at += 16) {
@@ -105,7 +105,7 @@ void Utf8Checker::Check(const char* bytes, qsizetype have)
         failed = faulty(block, previous);
         previous = block;
     }
-    previous_ = previous;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(previous_), previous);
     checked_ = at;
     failed_ = failed;
 #else
