@@ -3,7 +3,7 @@
 // libjpeg's own decode of a file (the baseline of the ratios), medians and a
 // stopwatch.
 
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>

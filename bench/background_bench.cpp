@@ -14,8 +14,8 @@
 //   background_bench [width height rounds distinct]   (default 6000 4000 3 8)
 
 #include "BenchSupport.h"
-#include "display/Decoders.h"
-#include "display/DecoderRouting.h"
+#include "decode/DecoderRouting.h"
+#include "decode/Decoders.h"
 #include "display/PhotoPrefetch.h"
 #include "thumbnails/ThumbCacheWrites.h"
 #include "thumbnails/ThumbnailDecode.h"

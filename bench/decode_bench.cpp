@@ -6,8 +6,8 @@
 //
 //   decode_bench [width height rounds]   (default 6000 4000 7: 24 megapixels)
 
-#include "display/JpegCodec.h"
 #include "BenchSupport.h"
+#include "decode/JpegCodec.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 //
 //   exif_bench [width height rounds reads]   (default 4000 3000 9 2000)
 
-#include "display/PhotoInfo.h"
 #include "BenchSupport.h"
+#include "decode/JpegCodec.h"
+#include "display/PhotoInfo.h"
 #include "support/PhotoFixtures.h"
-#include "display/JpegCodec.h"
 
 #include <QElapsedTimer>
 #include <QFile>

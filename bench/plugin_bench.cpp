@@ -3,7 +3,7 @@
 // library decoding the same file in this process: HEIC with libheif, WebP
 // with libwebp, PNG with libpng. Prints the ratios; target 1.2x or less.
 
-#include "display/PluginHost.h"
+#include "decode/PluginHost.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>

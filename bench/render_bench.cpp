@@ -10,10 +10,10 @@
 //
 //   render_bench [width height rounds]   (default 6000 4000 7)
 
-#include "app/ViewerState.h"
-#include "display/JpegCodec.h"
-#include "display/Render.h"
 #include "BenchSupport.h"
+#include "app/ViewerState.h"
+#include "decode/JpegCodec.h"
+#include "display/Render.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 //
 //   thumbnail_bench [width height rounds]   (default 6000 4000 9)
 
-#include "app/ViewerState.h"
-#include "display/JpegCodec.h"
 #include "BenchSupport.h"
+#include "app/ViewerState.h"
+#include "decode/JpegCodec.h"
 #include "support/PhotoFixtures.h"
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbnailDecode.h"

@@ -5,8 +5,8 @@
 // reads the archive afresh, as the viewer does. Prints the ratios; targets
 // 2x and 1.3x or less.
 
-#include "display/Decoders.h"
-#include "display/JpegCodec.h"
+#include "decode/Decoders.h"
+#include "decode/JpegCodec.h"
 #include "folders/ArchiveFolders.h"
 #include "support/PhotoFixtures.h"
 

@@ -9,11 +9,11 @@
 //
 //   zoom_bench [width height rounds]   (default 6000 4000 7)
 
+#include "BenchSupport.h"
 #include "app/ViewerState.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "display/Render.h"
 #include "display/Zoom.h"
-#include "BenchSupport.h"
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>

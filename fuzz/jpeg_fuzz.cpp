@@ -2,7 +2,7 @@
 // quality.
 #include "FuzzInput.h"
 
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

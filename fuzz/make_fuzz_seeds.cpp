@@ -1,7 +1,7 @@
 // Writes the starting inputs of every fuzz target into <folder>/<target>/:
 // the pictures and text files the tests build, in their usual variants.
 #include "app/Settings.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "kvo/KvoFile.h"
 #include "platform/Dib.h"
 #include "platform/TextFile.h"

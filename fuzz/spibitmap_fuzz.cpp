@@ -2,7 +2,7 @@
 // back. Input: a 16-bit little-endian length, then the header block of that
 // length (cut to what is there), then the row block. Each block is copied to
 // memory of exactly its size, so any read past one is caught.
-#include "display/SpiBitmap.h"
+#include "decode/SpiBitmap.h"
 
 #include <cstdlib>
 #include <cstring>

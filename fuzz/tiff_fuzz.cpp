@@ -1,7 +1,7 @@
 // libFuzzer target of the TIFF reader.
 #include "FuzzInput.h"
 
-#include "display/TiffReader.h"
+#include "decode/TiffReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

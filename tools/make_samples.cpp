@@ -3,7 +3,7 @@
 //
 //   make_samples <folder>                      the sample set
 //   make_samples --photo <path> <width> <height>  one camera-like JPEG
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
 #include "support/PhotoFixtures.h"

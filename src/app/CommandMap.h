@@ -7,6 +7,7 @@
 // Ids are the menu bar item's name where the command has one, otherwise the
 // name of what the key does (NextPhoto, StripToFirst, ...).
 
+#include "app/KeyHints.h"
 #include "display/ZoomState.h"
 
 #include <QString>
@@ -94,6 +95,3 @@ GateResult CheckCommandGate(const ViewerState& state, const CommandSpec& spec,
                             const Invocation& how, const QStringList& noPhotoLines = {},
                             int key = 0);
 
-// A key's explanation when no photo is displayed; empty for keys that
-// need none.
-QStringList NoPhotoKeyLines(int key);

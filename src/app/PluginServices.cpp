@@ -1,7 +1,7 @@
 #include "app/PluginServices.h"
 
-#include "display/Decoders.h"
-#include "display/PluginHost.h"
+#include "decode/Decoders.h"
+#include "decode/PluginHost.h"
 #include "folders/ExtensionList.h"
 #include "thumbnails/ThumbnailMaker.h"
 

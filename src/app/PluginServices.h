@@ -4,7 +4,7 @@
 // the photo extensions, sets which built-in families they claim and makes
 // them the decoders' fallback.
 
-#include "display/SpiLibrary.h"
+#include "decode/SpiLibrary.h"
 
 #include <QList>
 #include <QString>

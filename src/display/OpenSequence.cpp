@@ -1,8 +1,8 @@
 #include "display/OpenSequence.h"
 
 #include "app/ViewerState.h"
+#include "decode/Decoders.h"
 #include "display/CameraOrientation.h"
-#include "display/Decoders.h"
 #include "display/PhotoInfo.h"
 #include "display/PhotoPrefetch.h"
 #include "fileops/MissingBasePhoto.h"

@@ -1,8 +1,8 @@
 #include "display/PhotoInfo.h"
 
-#include "display/ExifReader.h"
-#include "display/ExifSource.h"
-#include "display/ExifTexts.h"
+#include "decode/ExifReader.h"
+#include "decode/ExifSource.h"
+#include "decode/ExifTexts.h"
 #include "folders/ExtensionList.h"
 
 namespace {

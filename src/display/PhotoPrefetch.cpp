@@ -1,9 +1,9 @@
 #include "display/PhotoPrefetch.h"
 
 #include "app/ViewerState.h"
-#include "display/DecoderRouting.h"
-#include "display/Decoders.h"
-#include "display/JpegCodec.h"
+#include "decode/DecoderRouting.h"
+#include "decode/Decoders.h"
+#include "decode/JpegCodec.h"
 #include "kvo/KvoNames.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "display/ZoomCommands.h"
 
-#include "app/CommandMap.h"
+#include "app/KeyHints.h"
 #include "app/ViewerState.h"
 #include "display/CameraOrientation.h"
 #include "display/DisplayState.h"

@@ -1,7 +1,7 @@
 #include "kvo/ExportImage.h"
 
+#include "decode/JpegCodec.h"
 #include "display/Adjust.h"
-#include "display/JpegCodec.h"
 #include "kvo/KvoNames.h"
 #include "platform/SafeFile.h"
 

@@ -1,8 +1,8 @@
 #include "thumbnails/ThumbnailDecode.h"
 
-#include "display/JpegCodec.h"
-#include "display/JpegErrorManager.h"
-#include "display/TiffReader.h"
+#include "decode/JpegCodec.h"
+#include "decode/JpegErrorManager.h"
+#include "decode/TiffReader.h"
 
 #include <QFile>
 

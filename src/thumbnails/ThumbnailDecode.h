@@ -5,7 +5,7 @@
 // readers; everything else, or what those find no picture in, through the
 // image plug-ins.
 
-#include "display/Decoders.h"
+#include "decode/Decoders.h"
 #include "platform/Dib.h"
 
 #include <QString>

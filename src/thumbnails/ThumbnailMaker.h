@@ -12,7 +12,7 @@
 // - A cache file that is not a readable BMP of 80x60 is made again (and
 //   replaced).
 
-#include "display/Decoders.h"
+#include "decode/Decoders.h"
 #include "platform/Dib.h"
 
 #include <QString>

@@ -5,8 +5,9 @@
 // pixel for pixel what a decode on opening shows, also for a file changed
 // after it was decoded ahead.
 #include "app/forms/Main.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "display/PhotoPrefetch.h"
+#include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
@@ -16,7 +17,6 @@
 #include "thumbnails/ThumbnailFeed.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "thumbnails/forms/WideThumb.h"
-#include "display/forms/PhotoView.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@ protected:
         bool ran = false;
         // A timer, not a posted call: the view's first paint is posted as it opens.
         QTimer::singleShot(20, [&] {
-            TFullGamenForm* full = form->FullScreenForm();
+            TFullGamenForm* full = form->FullScreen().Form();
             if (!full) return ADD_FAILURE() << "no full-screen view";
             const Dib& picture = full->View().Picture();
             // Drawn for the screen: the middle row no longer all black as the view opened.

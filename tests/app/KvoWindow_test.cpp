@@ -2,12 +2,12 @@
 // away and at close, the Kvo save dialog, comments over the view, the
 // export, and what closing cleans up.
 #include "app/forms/Main.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "display/PhotoInfo.h"
 #include "display/forms/PhotoView.h"
+#include "fileops/forms/Rename.h"
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
-#include "fileops/forms/Rename.h"
 #include "kvo/forms/KvoRename.h"
 #include "kvo/forms/KvoSave.h"
 #include "kvo/forms/PhotoSave.h"

@@ -1,7 +1,7 @@
 // Deleting, renaming and moving photos from the main window: the keys, the
 // rename dialog and the drags onto the folder tree, judged by the files on disk.
 #include "app/forms/Main.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
 #include "fileops/forms/AppSet.h"
 #include "fileops/forms/Folder.h"

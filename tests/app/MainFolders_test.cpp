@@ -1,16 +1,16 @@
 // The folder panel of the main window: photo folders, the folder tree,
 // opening a photo by its path, and the folder watcher on a real folder.
 #include "app/forms/Main.h"
+#include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
-#include "folders/forms/FolderPanel.h"
-#include "thumbnails/forms/ThumbPanel.h"
-#include "display/JpegCodec.h"
 #include "folders/FolderTree.h"
 #include "folders/FolderWatcher.h"
 #include "folders/PhotoList.h"
+#include "folders/forms/FolderPanel.h"
 #include "platform/BusyHook.h"
 #include "support/Fixtures.h"
 #include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,17 +1,17 @@
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
+#include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
-#include "folders/forms/FolderPanel.h"
-#include "thumbnails/forms/ThumbPanel.h"
-#include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
+#include "folders/forms/FolderPanel.h"
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
-#include "platform/forms/PanelControls.h"
-#include "support/PhotoFixtures.h"
 #include "platform/forms/DibView.h"
+#include "platform/forms/PanelControls.h"
 #include "support/Fixtures.h"
+#include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // clicks them: what the strip, the labels and the check marks show after.
 #include "app/MenuChoices.h"
 #include "app/forms/Main.h"
+#include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
-#include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/TextFile.h"

@@ -1,13 +1,13 @@
 // The strip and the navigation keys of the main window, on real JPEGs.
 #include "app/forms/Main.h"
+#include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
-#include "folders/forms/FolderPanel.h"
-#include "thumbnails/forms/ThumbPanel.h"
-#include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
+#include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
 #include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,9 @@
 // with the slideshow set to its quickest, and the ways the slideshow and
 // full-screen tests drive it: the menu through the settings dialog, keys,
 // and the photo at the centre of a picture.
+#include "app/forms/FullScreenFlow.h"
 #include "app/forms/Main.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "slideshow/forms/Slide.h"

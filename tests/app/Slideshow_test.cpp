@@ -1,9 +1,9 @@
 // Slideshows in the main window, started from the menu through the
 // settings dialog, over a folder of real JPEGs.
 #include "app/SlideshowFixture.h"
+#include "display/forms/PhotoView.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
-#include "display/forms/PhotoView.h"
 #include "platform/forms/ScreenSaver.h"
 #include "slideshow/forms/FullGamen.h"
 #include "support/PrivateBus.h"
@@ -148,7 +148,7 @@ TEST_F(SlideshowWindowTest, FullScreenFitsThePhotoToTheScreenAndEscRestoresTheVi
     bool active = false;
     int width = 0, height = 0, red = -1;
     QTimer::singleShot(200, [&] {
-        TFullGamenForm* full = form->FullScreenForm();
+        TFullGamenForm* full = form->FullScreen().Form();
         ASSERT_NE(full, nullptr);
         active = form->State.FullScreenActive;
         width = form->State.ViewWidth;
@@ -166,7 +166,7 @@ TEST_F(SlideshowWindowTest, FullScreenFitsThePhotoToTheScreenAndEscRestoresTheVi
     EXPECT_FALSE(form->State.FullScreenActive);
     EXPECT_EQ(form->State.ViewWidth, 800);
     EXPECT_EQ(form->State.ViewHeight, 600);
-    EXPECT_EQ(form->FullScreenForm(), nullptr);
+    EXPECT_EQ(form->FullScreen().Form(), nullptr);
     EXPECT_NEAR(CentreRed(), RedOf(3), 12);  // drawn again for the main view
 }
 
@@ -178,7 +178,7 @@ TEST_F(SlideshowWindowTest, FullScreenStartRunsTheSlideshowThereAndStaysOpenUnti
     int lastRed = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        TFullGamenForm* full = form->FullScreenForm();
+        TFullGamenForm* full = form->FullScreen().Form();
         if (!full) return;
         if (form->State.SlideshowRunning) ranThere = true;
         if (!ranThere || form->State.SlideshowRunning) return;
@@ -202,7 +202,7 @@ TEST_F(SlideshowWindowTest, FullScreenWithoutAPhotoExplainsItself)
     form->MenuItem("N47")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0][0], QStringLiteral("このメニューは、現在表示されている写真を"));
-    EXPECT_EQ(form->FullScreenForm(), nullptr);
+    EXPECT_EQ(form->FullScreen().Form(), nullptr);
 }
 
 // Panorama modes share the fixture's folder of six coloured photos.

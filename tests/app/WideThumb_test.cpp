@@ -3,7 +3,7 @@
 // row, a click opens exactly the photo shown, and C, Escape and the main
 // window close it.
 #include "app/forms/Main.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"

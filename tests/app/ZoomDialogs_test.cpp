@@ -1,21 +1,21 @@
 // The brightness, sharpness, magnification and arbitrary-size dialogs, and
 // zoom in the main window.
 #include "app/forms/Main.h"
-#include "display/forms/PhotoView.h"
-#include "folders/forms/FolderPanel.h"
-#include "thumbnails/forms/ThumbPanel.h"
+#include "decode/JpegCodec.h"
 #include "display/Adjust.h"
-#include "display/JpegCodec.h"
 #include "display/Zoom.h"
 #include "display/forms/Akarusa.h"
 #include "display/forms/Bairitsu.h"
+#include "display/forms/PhotoView.h"
 #include "display/forms/Sharp.h"
+#include "folders/forms/FolderPanel.h"
 #include "layout/WindowLayout.h"
 #include "layout/forms/SizeInput.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
-#include "support/WindowProbe.h"
 #include "support/PhotoFixtures.h"
+#include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

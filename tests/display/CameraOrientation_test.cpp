@@ -3,7 +3,7 @@
 #include "display/CameraOrientation.h"
 
 #include "ExifTestBytes.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 

@@ -2,7 +2,7 @@
 // Helpers of the Exif reader tests: camera JPEGs built through the real
 // encoder, bare TIFF structures and numbers in either byte order.
 
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/PhotoFixtures.h"
 
 #include <QByteArray>

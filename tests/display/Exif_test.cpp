@@ -1,6 +1,6 @@
-#include "display/ExifTexts.h"
-#include "display/PhotoInfo.h"
 #include "ExifTestBytes.h"
+#include "decode/ExifTexts.h"
+#include "display/PhotoInfo.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

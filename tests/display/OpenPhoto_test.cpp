@@ -1,16 +1,16 @@
 // Opening photos in the main window: decoders, read errors, companions.
 #include "app/forms/Main.h"
+#include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
-#include "folders/forms/FolderPanel.h"
-#include "thumbnails/forms/ThumbPanel.h"
-#include "display/JpegCodec.h"
 #include "folders/PhotoList.h"
+#include "folders/forms/FolderPanel.h"
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
-#include "support/WindowProbe.h"
 #include "support/PhotoFixtures.h"
+#include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

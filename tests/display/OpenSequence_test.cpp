@@ -4,7 +4,7 @@
 
 #include "app/ArchiveServices.h"
 #include "app/ViewerState.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "display/PhotoInfo.h"
 #include "fileops/TrashFixture.h"
 #include "folders/PhotoList.h"

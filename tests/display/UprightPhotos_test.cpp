@@ -2,10 +2,10 @@
 // and in the thumbnail; the user's turns are remembered relative to the
 // camera's orientation.
 #include "app/ViewerState.h"
+#include "decode/JpegCodec.h"
 #include "display/AdjustCommands.h"
 #include "display/CameraOrientation.h"
 #include "display/DisplayState.h"
-#include "display/JpegCodec.h"
 #include "display/OpenSequence.h"
 #include "display/PhotoInfo.h"
 #include "display/Render.h"

@@ -2,7 +2,7 @@
 #include "favorites/FavoriteStore.h"
 
 #include "FavoriteFixture.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/PhotoFixtures.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "favorites/FavoriteThumbs.h"
 
 #include "app/ViewerState.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 

@@ -3,7 +3,7 @@
 // tree, opening, and adding the photo on display.
 #include "app/ViewerState.h"
 #include "app/forms/Main.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "favorites/FavoriteGrid.h"
 #include "favorites/forms/FavoritesFlow.h"
 #include "favorites/forms/Okini.h"

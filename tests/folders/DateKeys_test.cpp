@@ -1,6 +1,6 @@
 #include "folders/DateKeys.h"
 
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/PhotoFixtures.h"
 
 #include "folders/ExifBytes.h"

@@ -2,7 +2,7 @@
 // the folder panel, and the folders are real ones on disk.
 #include "folders/FolderNavigator.h"
 
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 

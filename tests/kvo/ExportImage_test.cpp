@@ -1,8 +1,8 @@
 // Saving the displayed picture as JPEG/BMP: the camera's Exif block carried
 // over and patched, blocks that lie left out, and writes that never damage
 // the file they replace.
+#include "decode/JpegCodec.h"
 #include "display/Adjust.h"
-#include "display/JpegCodec.h"
 #include "display/PhotoInfo.h"
 #include "kvo/ExportImage.h"
 #include "support/Fixtures.h"

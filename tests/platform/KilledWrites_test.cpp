@@ -3,7 +3,7 @@
 // file or the new one, whole.
 #include "app/Settings.h"
 #include "app/ViewerState.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "kvo/KvoFile.h"
 #include "platform/Dib.h"
 #include "platform/FileMove.h"

@@ -1,7 +1,7 @@
 // The plug-in host with the program's own plug-ins and with plug-ins that
 // misbehave: real files of every format, broken files, lying bitmaps,
 // crashes and hangs in the worker process.
-#include "display/PluginHost.h"
+#include "decode/PluginHost.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
 

@@ -2,7 +2,7 @@
 // A stand-in for the image plug-in host: records the files it is asked for
 // and, while accept is set, answers each with a 2x2 picture.
 
-#include "display/Decoders.h"
+#include "decode/Decoders.h"
 
 #include <QFileInfo>
 #include <QStringList>

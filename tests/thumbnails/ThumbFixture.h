@@ -3,7 +3,7 @@
 // the thumbnail tests, and helpers that write real photo files into it.
 
 #include "app/ViewerState.h"
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 

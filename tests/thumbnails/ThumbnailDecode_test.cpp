@@ -1,6 +1,6 @@
 #include "thumbnails/ThumbnailDecode.h"
 
-#include "display/JpegCodec.h"
+#include "decode/JpegCodec.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 #include "support/PluginFixture.h"

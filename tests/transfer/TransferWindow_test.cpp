@@ -3,8 +3,8 @@
 // commands, judged by the files on disk and the folder shown afterwards.
 #include "app/forms/Help.h"
 #include "app/forms/Main.h"
-#include "display/Decoders.h"
-#include "display/JpegCodec.h"
+#include "decode/Decoders.h"
+#include "decode/JpegCodec.h"
 #include "folders/forms/FolderPanel.h"
 #include "transfer/TransferRules.h"
 #include "transfer/forms/Tensou.h"

@@ -1,7 +1,8 @@
 #include "app/forms/CommentFlow.h"
 
-#include "app/forms/Main.h"
 #include "app/MenuChoices.h"
+#include "app/forms/Main.h"
+#include "app/forms/ViewFlow.h"
 #include "display/forms/CommentOverlay.h"
 #include "display/forms/PhotoView.h"
 #include "platform/DialogService.h"
@@ -55,8 +56,8 @@ void CommentFlow::Draw(int n)
     if (State.AdjustPreviewActive || !State.CommentDisplay) return;
     const bool panorama = State.PanoramaMode != 0;
     auto hide = [&] {
-        if (panorama) f_.ActiveView().HideComment(n);
-        else f_.ActiveView().HideComments();
+        if (panorama) f_.Viewer().ActiveView().HideComment(n);
+        else f_.Viewer().ActiveView().HideComments();
     };
     const int position = State.PhotoFixedComment != 0 ? State.PhotoFixedComment : State.CommentPosition;
     if (State.PhotoComment.isEmpty() || position == -1) return hide();
@@ -70,7 +71,7 @@ void CommentFlow::Draw(int n)
     pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;
 
     CommentImage drawn = DrawCommentImage(State.PhotoComment, pane);
-    f_.ActiveView().ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
+    f_.Viewer().ActiveView().ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());
 }
 
 void CommentFlow::RedrawAll()
@@ -98,7 +99,7 @@ void CommentFlow::SetDisplay(bool on)
     f_.SyncMenuChecks();
     f_.SaveSettings();
     if (!on) {
-        f_.ActiveView().HideComments();
+        f_.Viewer().ActiveView().HideComments();
         f_.repaint();
         return;
     }

@@ -1,6 +1,8 @@
 #include "app/forms/ExportFlow.h"
 
+#include "app/forms/KvoFlow.h"
 #include "app/forms/Main.h"
+#include "app/forms/ViewFlow.h"
 #include "display/Adjust.h"
 #include "display/Zoom.h"
 #include "display/forms/PhotoView.h"
@@ -55,7 +57,7 @@ void ExportFlow::MenuCommand()
 void ExportFlow::SaveAsImage()
 {
     ViewerState& s = f_.State;
-    f_.DummyBtn->setFocus();
+    f_.FocusDummy();
     const bool panorama = s.PanoramaMode != 0;
     if (s.SaveFormat == 3) {
         s.SaveFormat = 1;  // the Kvo choice is not remembered
@@ -65,7 +67,7 @@ void ExportFlow::SaveAsImage()
     if (options.exec() != QDialog::Accepted) return;
     StoreChoices(s, options.Choices());
     f_.SaveSettings();
-    if (s.SaveFormat == 3) return f_.KvoSaveCommand();
+    if (s.SaveFormat == 3) return f_.Kvo().SaveCommand();
 
     // The picture is saved as the high-quality mode shows it, if the user wants.
     bool switchedQuality = false;
@@ -76,13 +78,13 @@ void ExportFlow::SaveAsImage()
         s.QualityMode = 0;
         const uint8_t histogram = s.HistogramAuto;
         s.HistogramAuto = 0;
-        f_.RedrawDisplayedPhoto();
+        f_.Viewer().RedrawDisplayedPhoto();
         s.HistogramAuto = histogram;
     }
     auto restoreQuality = [&] {
         if (!switchedQuality) return;
         s.QualityMode = 1;
-        f_.RedrawDisplayedPhoto();
+        f_.Viewer().RedrawDisplayedPhoto();
         f_.SyncMenuChecks();
     };
     Export(panorama);
@@ -98,7 +100,7 @@ void ExportFlow::Export(bool panorama)
     int mx = 0, my = 0;
     if (!whole && !panorama) {
         if (s.ZoomActive) {
-            const ZoomView& z = f_.ViewImg->Zoom();
+            const ZoomView& z = f_.View().Zoom();
             mx = z.ZoomWidth < v ? v / 2 - z.ZoomWidth / 2 : 0;
             my = z.ZoomHeight < h ? h / 2 - z.ZoomHeight / 2 : 0;
         } else {
@@ -128,16 +130,16 @@ void ExportFlow::Export(bool panorama)
     if (whole) {
         if (!BuildWholeZoomedCanvas(s, picture)) return ShowMessageLines(ExportImage::SaveFailedLines(path));
         sharpness = WholeZoomedSharpness(s);
-        f_.RedrawDisplayedPhoto();
+        f_.Viewer().RedrawDisplayedPhoto();
     } else {
         picture.SetSize(v - 2 * mx, h - 2 * my);
-        picture.CopyRect(f_.ViewImg->Picture(), mx, my, v - 2 * mx, h - 2 * my, 0, 0);
+        picture.CopyRect(f_.View().Picture(), mx, my, v - 2 * mx, h - 2 * my, 0, 0);
         const bool withComment = (!s.SaveWholePhoto || panorama) && !s.PhotoComment.isEmpty() &&
                                  s.SaveWithComment == 1 && s.CommentDisplay;
         for (int n = 1; withComment && n <= 4; ++n) {
             QRect at;
             // Each image at its own place in the view, not moved with the cut bars.
-            if (const Dib* comment = f_.ViewImg->ShownComment(n, at))
+            if (const Dib* comment = f_.View().ShownComment(n, at))
                 picture.CopyRect(*comment, 0, 0, at.width(), at.height(), at.left(), at.top());
         }
     }

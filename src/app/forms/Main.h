@@ -1,23 +1,18 @@
 #pragma once
-// The main window: it makes the panels, owns the shared state, builds the
-// menus from one table and runs every menu item, key, wheel step and panel
-// click through one command map. Each panel owns its controls.
+// The main window: it makes the panels and the flows, owns the shared state,
+// builds the menus from one table and runs every menu item, key, wheel step
+// and panel click through one command map. Each flow registers its commands.
 
 #include "app/CommandMap.h"
 #include "app/Effects.h"
 #include "app/ViewerState.h"
 #include "display/DisplayState.h"
-#include "display/OpenSequence.h"
 #include "display/PhotoInfo.h"
-#include "display/ZoomCommands.h"
-#include "fileops/FileCommands.h"
-#include "kvo/KvoSaveCommands.h"
 #include "layout/WindowLayout.h"
 #include "platform/InstanceLock.h"
 
 #include <QDate>
 #include <QHash>
-#include <array>
 #include <QMainWindow>
 #include <functional>
 
@@ -35,13 +30,15 @@ class TGashitsuPanel;
 class CommentFlow;
 class ExportFlow;
 class FavoritesFlow;
+class FileFlow;
+class FullScreenFlow;
+class KvoFlow;
 class PanoramaFlow;
-struct RenderResult;
-class MainSlideHost;
-class TFullGamenForm;
+class SlideshowFlow;
 class TransferFlow;
+class ViewFlow;
 
-class TMainForm : public QMainWindow, private PhotoOpenView, private FileOpsView {
+class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(const QStringList& arguments);
@@ -50,44 +47,47 @@ public:
     ViewerState State;
     DisplayState Display;
     PhotoInfo DisplayedInfo;  // the panel's texts and the Exif block's place in the file
+    // The day the program started: the cache is pruned at the first close of a month.
+    QDate StartupDate = QDate::currentDate();
 
-    // The panels.
+    // The panels and the flows.
     TThumbPanel& Strip() const { return *ThumbPnl; }
     TWideThumbForm& WideThumbs() const { return *wideThumbForm_; }
     TFolderPanel& Folders() const { return *FolderPnl; }
-    FavoritesFlow& Favorites() const { return *favorites_; }
-    CommentFlow& Comments() const { return *comments_; }
     TPhotoView& View() const { return *ViewImg; }
+    THenshuPanel& Henshu() const { return *HenshuPnl; }
+    TExifPanel& Exif() const { return *ExifPnl; }
+    THistgramPanel& Histogram() const { return *HistgramPnl; }
+    TGashitsuPanel& Gashitsu() const { return *GashitsuPnl; }
+    THelpForm* HelpForm() const { return helpForm_; }
+    CommentFlow& Comments() const { return *comments_; }
+    ExportFlow& Export() const { return *export_; }
+    FavoritesFlow& Favorites() const { return *favorites_; }
+    FullScreenFlow& FullScreen() const { return *fullScreen_; }
+    KvoFlow& Kvo() const { return *kvo_; }
+    PanoramaFlow& Panorama() const { return *panorama_; }
+    SlideshowFlow& Slideshow() const { return *slideshow_; }
+    ViewFlow& Viewer() const { return *viewer_; }
+    WindowLayout::LayoutClass LayoutClass() const { return layoutClass_; }
+    // The keyboard focus goes back to the window's hidden button.
+    void FocusDummy();
 
-    // Runs a command through the gate, as its menu item, key or button does.
+    // Commands: a flow registers its handlers; menu items, keys and buttons
+    // run them through the gate.
+    void On(CommandId id, std::function<void(const Invocation&)> handler);
     void Run(CommandId id, const Invocation& how = {});
     void Apply(const Effects& effects);
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     QAction* MenuItem(const QString& name) const { return menuItems_.value(name); }
     bool Handles(CommandId id) const { return commands_.contains(int(id)); }
+    void SyncMenuChecks();
+    void SetMenuCaptions();
 
-    // Showing photos.
+    // Opening a photo of the list, or one by its path.
     void OpenPhoto(int index);
     void OpenPhotoByPath(const QString& path);
-    void RedrawDisplayedPhoto();
     void ApplyWindowSize();
     void SaveSettings();
-    // The unsaved-edits prompt before the displayed photo is left: the index
-    // to go on with, or -1 when a save failed and the caller must stop.
-    int AskSaveEdits(int index);
-    // The date the program started on: the thumbnail cache is pruned at the
-    // first close of a month it names.
-    QDate StartupDate = QDate::currentDate();
-    THelpForm* HelpForm() const { return helpForm_; }
-
-    // MainSlideshow.cpp: the slideshow dialog and run, and its stop request.
-    void SlideshowCommand();
-    void StopSlideshow();
-    // MainFullScreen.cpp: the photo over the whole screen.
-    void OpenFullScreen(bool slideshow);
-    TFullGamenForm* FullScreenForm() const { return fullScreen_; }
-    // The first window position of a first run, before the window is shown.
-    QPoint FirstRunPosition() const { return firstRunPosition_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,102 +99,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class MainSlideHost;
-    friend class TFullGamenForm;
-    void RunSlideshowHere();
-    // The view the pipeline shows in: the full-screen image while it is open.
-    TPhotoView& ActiveView() const;
-    // Where a render draws: the slide buffer during a run, else the active view.
-    Dib& RenderPicture() const;
-    friend class PanoramaFlow;  // two or four photos side by side
-    friend class ExportFlow;    // the picture on view saved as JPEG or BMP
-    friend class CommentFlow;   // the comment over the view
     // MainForm.cpp: making the window, its layout, start-up and closing.
-    void CreateProgramFolders();
     void LoadOrCreateSettings();
     void BuildPanels();
+    void BuildFlows();
     void ConnectPanels();
     void PlacePanels(const WindowLayout::Template& t);
-    void FitMenuBar(int width);
-    void FitPositionToScreen();
     void FirstActivation();
     void ShowWelcome();
-    void ReportSettingsNotSaved();
     void HandleWheel(QWheelEvent* event);
-
-    // MainMenus.cpp: the menus and their check marks.
-    void BuildMenus();
-    void SyncMenuChecks();
-    void SetMenuCaptions();
-
-    // MainCommands.cpp: what each command does.
+    void BuildMenus();  // MainMenus.cpp
+    // MainCommands.cpp: the commands of the menus, keys and panels.
     void RegisterCommands();
-    void On(CommandId id, std::function<void(const Invocation&)> handler);
+    void RegisterFavoriteCommands();                 // MainFavorites.cpp
+    void RegisterTransferCommands(FileFlow& files);  // MainTransfer.cpp
     void Carry(CommandId id, const Invocation& how, const GateResult& gate);
-    void OnPhotoStep(bool next, const Invocation& how);
-    void WithCursorOnSelection(const std::function<void()>& work);
-    void OpenCell(int cell);
-    void OpenWideThumbs();
-    RememberRotationFn RotationMemory();
-    void Rotate(bool right, const Invocation& how);
-    void ResetAllEditsCommand();
-    void HistogramAutoCommand();
-    void HistogramClickCommand();
-    void AkarusaCommand(const Invocation& how);
-    void SharpCommand(const Invocation& how);
-    void DirectMagnificationCommand();
-    void SizeMenuClick(int windowSizeMode);
-    void SizeNiniCommand();
-    void RefreshThumbnailCommand();
-    void RefreshFolderThumbnailsCommand();
-    void ShowHelpText(CommandId id);
-    void OpenLocalPage(const QString& relativePath);
-
-    // MainSave.cpp: Kvo files, the unsaved-edits prompt and closing.
-    KvoCommandHooks KvoHooks();
-    void KvoCommand(const Invocation& how);
-    void SaveButtonCommand();
-    void KvoSaveCommand();
-    void StopSlideshowForClose();
-
-
-    // MainShow.cpp: the photo on view and the labels around it.
-    void RenderCurrent();
-    void RenderZoomCurrent();
-    void ShowRenderLabels(const RenderResult& labels);
-    void RefreshModeLabels();
-    void ResetLabelsForClass(WindowLayout::LayoutClass layoutClass);
-    void ShowHistogramChart();
-    void DrawHistogramNow();
-    void ClearHistogramNow();
-    void LeavePanorama();
-    // MainFiles.cpp: delete, rename and moving photos onto the folder tree.
-    void RegisterFileCommands();
-    void ConnectFileDrops();
-    void DropCellOnTree(int cell, const QPoint& globalPos);
-    void DropViewOnTree(const QPoint& globalPos);
-    void FolderMenu(const QPoint& anchor);
-    int ShowFolderDialog(const QString& folder, bool withButtons, const QPoint& anchor);
-    void AppSetCommand();
-    // MainFavorites.cpp: the favourites window and adding to it.
-    void RegisterFavoriteCommands();
-    // MainTransfer.cpp: camera transfer and sorting into date folders.
-    void RegisterTransferCommands();
-    // FileOpsView
-    void BlankView() override;
-    void DrawStrip(int direction, bool refresh) override;
-    void ShowFileNameLabels(const QString& name) override;
-    QString AskNewPhotoName(const QString& name) override;
-    int AskSaveEditsBeforeMove(int displayedIndex) override;
-    int ShowRenumberDialog() override;
-
-    // PhotoOpenView
-    void ShowLoading(const QString& name) override;
-    void ClearHistogram() override { ClearHistogramNow(); }
-    void ShowInfo(const PhotoInfo& info) override;
-    void ShowReadError(const QString& name, bool withMessage) override;
-    void Render() override { RedrawDisplayedPhoto(); }
-    void RedrawStrip() override;
 
     QWidget* Client = nullptr;
     QPushButton* DummyBtn = nullptr;  // holds the keyboard focus, never seen
@@ -207,20 +126,22 @@ private:
     THistgramPanel* HistgramPnl = nullptr;
     TGashitsuPanel* GashitsuPnl = nullptr;
     QMenu* ViewImgPop = nullptr;
+    TWideThumbForm* wideThumbForm_ = nullptr;
+    THelpForm* helpForm_ = nullptr;
 
     QHash<QString, QAction*> menuItems_;
     QHash<int, std::function<void(const Invocation&)>> commands_;
-    THelpForm* helpForm_ = nullptr;
-    TFullGamenForm* fullScreen_ = nullptr;  // while the full-screen view is open
-    PanoramaFlow* panorama_ = nullptr;
-    ExportFlow* export_ = nullptr;
     CommentFlow* comments_ = nullptr;
-    TWideThumbForm* wideThumbForm_ = nullptr;
+    ExportFlow* export_ = nullptr;
     FavoritesFlow* favorites_ = nullptr;
+    FullScreenFlow* fullScreen_ = nullptr;
+    KvoFlow* kvo_ = nullptr;
+    PanoramaFlow* panorama_ = nullptr;
+    SlideshowFlow* slideshow_ = nullptr;
     TransferFlow* transfer_ = nullptr;
+    ViewFlow* viewer_ = nullptr;
     InstanceLock instanceLock_;
     WindowLayout::LayoutClass layoutClass_ = WindowLayout::LayoutClass::C800;
-    QPoint firstRunPosition_;
     bool shown_ = false;
     bool painted_ = false;
     int menuBarPixels_ = 0;  // the menu bar font of the wide layouts

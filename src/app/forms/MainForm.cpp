@@ -2,11 +2,19 @@
 // start-up, input routing and closing.
 #include "app/ArchiveServices.h"
 #include "app/PluginServices.h"
-#include "app/forms/Help.h"
-#include "app/forms/Main.h"
 #include "app/forms/CommentFlow.h"
+#include "app/forms/EditFlow.h"
 #include "app/forms/ExportFlow.h"
+#include "app/forms/FileFlow.h"
+#include "app/forms/FullScreenFlow.h"
+#include "app/forms/Help.h"
+#include "app/forms/KvoFlow.h"
+#include "app/forms/Main.h"
+#include "app/forms/NavigationFlow.h"
 #include "app/forms/PanoramaFlow.h"
+#include "app/forms/SlideshowFlow.h"
+#include "app/forms/ViewFlow.h"
+#include "display/PhotoPrefetch.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
 #include "display/forms/HenshuPanel.h"
@@ -17,9 +25,10 @@
 #include "platform/DialogService.h"
 #include "platform/FileTree.h"
 #include "platform/ProgramFolders.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
-#include "display/PhotoPrefetch.h"
+#include "thumbnails/ThumbnailPrune.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "thumbnails/forms/WideThumb.h"
 
@@ -34,6 +43,60 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace {
+
+void CreateProgramFolders(ViewerState& state)
+{
+    state.ProgramFolder = ProgramFolders::ResolveProgramFolder();
+    state.TempFolder = state.ProgramFolder + QStringLiteral("/Temp");
+    state.ThumbnailFolder = state.ProgramFolder + QStringLiteral("/Thumbnail");
+    // A folder that cannot be made (read-only medium) only costs the cache:
+    // thumbnails are then made in memory.
+    QDir().mkpath(state.ProgramFolder);
+    QDir().mkpath(state.TempFolder);
+    for (const char* sub : {"/01", "/02", "/03"}) QDir().mkpath(state.ThumbnailFolder + QLatin1String(sub));
+}
+
+void FitMenuBar(QMenuBar* bar, int width, int& menuBarPixels)
+{
+    // Every menu stays on the bar: a narrow layout takes a smaller font
+    // rather than a "»" that hides the last menus.
+    if (menuBarPixels == 0) menuBarPixels = QFontInfo(bar->font()).pixelSize();
+    QFont font = bar->font();
+    for (int size = menuBarPixels; size >= 9; --size) {
+        font.setPixelSize(size);
+        bar->setFont(font);
+        bar->resize(width, bar->sizeHint().height());
+        const QList<QAction*> actions = bar->actions();
+        if (std::all_of(actions.begin(), actions.end(),
+                        [bar](QAction* a) { return !a->isVisible() || bar->actionGeometry(a).right() < bar->width(); }))
+            return;
+    }
+}
+
+void MoveOntoScreen(QWidget& window, QPoint stored)
+{
+    const QRect screen = window.screen()->geometry();
+    const QSize frame = window.frameGeometry().size();
+    auto fit = [&](int left, int top) {
+        if (left + frame.width() > screen.width()) left = screen.width() - frame.width();
+        if (top + frame.height() > screen.height()) top = screen.height() - frame.height();
+        return QPoint(std::max(left, 0), std::max(top, -4));
+    };
+    window.move(fit(stored.x(), stored.y()));
+    const QPoint applied = fit(window.frameGeometry().left(), window.frameGeometry().top());
+    if (applied != window.frameGeometry().topLeft()) window.move(applied);
+}
+
+void ReportSettingsNotSaved(const QString& programFolder)
+{
+    ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"),
+                      programFolder + '/' + QLatin1String(SettingsFile::FileName),
+                      QStringLiteral("このフォルダに書き込めないため、設定は保存されません。")});
+}
+
+}  // namespace
+
 TMainForm::TMainForm(const QStringList& arguments)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -46,7 +109,7 @@ TMainForm::TMainForm(const QStringList& arguments)
     State.PicturesFolder = ProgramFolders::Pictures();
     State.ProgramsFolder = ProgramFolders::UserPrograms();
     State.AllUsersProgramsFolder = ProgramFolders::AllUsersPrograms();
-    CreateProgramFolders();
+    CreateProgramFolders(State);
     InstallArchiveServices(State);
     InstallPluginServices(State.ProgramFolder, QCoreApplication::applicationDirPath());
 
@@ -66,14 +129,7 @@ TMainForm::TMainForm(const QStringList& arguments)
         State.FolderPositions[n] = 1;
     }
     RegisterCommands();
-    comments_ = new CommentFlow(*this);
-    RegisterFileCommands();
-    RegisterFavoriteCommands();
-    RegisterTransferCommands();
-    ConnectPanels();
-    panorama_ = new PanoramaFlow(*this);
-    export_ = new ExportFlow(*this);
-    ConnectFileDrops();
+    BuildFlows();
     qApp->installEventFilter(this);
     BusyCursorHook() = [](bool busy) {
         if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -90,18 +146,6 @@ TMainForm::~TMainForm()
     // The help window is a top-level window of its own (no parent, so it
     // need not stay above the viewer): nothing else deletes it.
     delete helpForm_;
-}
-
-void TMainForm::CreateProgramFolders()
-{
-    State.ProgramFolder = ProgramFolders::ResolveProgramFolder();
-    State.TempFolder = State.ProgramFolder + QStringLiteral("/Temp");
-    State.ThumbnailFolder = State.ProgramFolder + QStringLiteral("/Thumbnail");
-    // A folder that cannot be made (read-only medium) only costs the cache:
-    // thumbnails are then made in memory.
-    QDir().mkpath(State.ProgramFolder);
-    QDir().mkpath(State.TempFolder);
-    for (const char* sub : {"/01", "/02", "/03"}) QDir().mkpath(State.ThumbnailFolder + QLatin1String(sub));
 }
 
 void TMainForm::LoadOrCreateSettings()
@@ -122,10 +166,10 @@ void TMainForm::LoadOrCreateSettings()
     const QSize client = WindowLayout::TemplateFor(WindowLayout::LayoutClass::C800).client;
     const QSize designed(client.width(), client.height() + menuBar()->sizeHint().height());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    firstRunPosition_ = {screen.width() / 2 - (designed.width() + 1) / 2,
-                         (screen.height() - 24) / 2 - (designed.height() + 1) / 2};
-    State.WindowLeft = firstRunPosition_.x();
-    State.WindowTop = firstRunPosition_.y();
+    const QPoint centred = {screen.width() / 2 - (designed.width() + 1) / 2,
+                            (screen.height() - 24) / 2 - (designed.height() + 1) / 2};
+    State.WindowLeft = centred.x();
+    State.WindowTop = centred.y();
     if (!SettingsFile::Save(path, State)) settingsWriteFailed_ = true;
     OwnSettingsFile::Save(State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName), State);
 }
@@ -152,6 +196,24 @@ void TMainForm::BuildPanels()
     SideBouPnl = Panel(Client, "SideBouPnl", Black);
 }
 
+void TMainForm::BuildFlows()
+{
+    viewer_ = new ViewFlow(*this);
+    comments_ = new CommentFlow(*this);
+    new NavigationFlow(*this);
+    new EditFlow(*this);
+    kvo_ = new KvoFlow(*this);
+    slideshow_ = new SlideshowFlow(*this);
+    fullScreen_ = new FullScreenFlow(*this);
+    auto* files = new FileFlow(*this);
+    RegisterFavoriteCommands();
+    RegisterTransferCommands(*files);
+    // Before the panorama's: the view's double-click zooms before a pane is left.
+    ConnectPanels();
+    panorama_ = new PanoramaFlow(*this);
+    export_ = new ExportFlow(*this);
+}
+
 void TMainForm::ConnectPanels()
 {
     auto focusBack = [this] { DummyBtn->setFocus(); };
@@ -165,12 +227,9 @@ void TMainForm::ConnectPanels()
     connect(FolderPnl, &TFolderPanel::sortLabelPressed, this,
             [this] { Run(CommandId::NarabikaeLbl, {CommandOrigin::Button}); });
 
-    connect(ThumbPnl, &TThumbPanel::cellChosen, this, [this](int cell) { OpenCell(cell); });
     // The wide window continues the strip's cells and moves with it.
     connect(ThumbPnl, &TThumbPanel::drawn, wideThumbForm_, &TWideThumbForm::FillCells);
     connect(ThumbPnl, &TThumbPanel::greyed, wideThumbForm_, [this] { wideThumbForm_->FillCells(1); });
-    connect(ThumbPnl, &TThumbPanel::wideRequested, this, &TMainForm::OpenWideThumbs);
-    connect(wideThumbForm_, &TWideThumbForm::cellChosen, this, [this](int cell) { OpenCell(cell); });
     connect(wideThumbForm_, &TWideThumbForm::keyForMain, this, &TMainForm::KeyDown);
     connect(wideThumbForm_, &TWideThumbForm::stripMoved, ThumbPnl,
             [this](int direction) { ThumbPnl->DrawStrip(direction, true); });
@@ -185,7 +244,7 @@ void TMainForm::ConnectPanels()
     connect(FolderPnl, &TFolderPanel::saveSettings, this, &TMainForm::SaveSettings);
 
     connect(ViewImg, &TPhotoView::hovered, ThumbPnl, &TThumbPanel::ClearHighlight);
-    connect(ViewImg, &TPhotoView::histogramChanged, this, &TMainForm::ShowHistogramChart);
+    connect(ViewImg, &TPhotoView::histogramChanged, viewer_, &ViewFlow::ShowHistogramChart);
     connect(ViewImg, &TPhotoView::doubleClicked, this, [this](QPoint at) {
         Apply(DoubleClickZoom(State, Display, ViewImg->Zoom(), at.x(), at.y()));
     });
@@ -209,11 +268,11 @@ void TMainForm::ApplyWindowSize()
     layoutClass_ = WindowLayout::ClassFor(State.WindowSizeMode, State.CustomViewWidth, State.CustomViewHeight);
     const WindowLayout::Template& t = WindowLayout::TemplateFor(layoutClass_);
     Client->setFixedSize(t.client);
-    FitMenuBar(t.client.width());
+    FitMenuBar(menuBar(), t.client.width(), menuBarPixels_);
     setFixedSize(t.client.width(), t.client.height() + menuBar()->sizeHint().height());
     PlacePanels(t);
     ViewImg->setGeometry(QRect(t.viewOrigin, view));
-    ResetLabelsForClass(layoutClass_);
+    viewer_->ResetLabelsForClass(layoutClass_);
 
     ViewImg->Picture().SetSize(State.ViewWidth, State.ViewHeight);
     if (!(State.FirstRun && !painted_)) {
@@ -223,7 +282,7 @@ void TMainForm::ApplyWindowSize()
     State.FrameImage.SetSize(State.ViewWidth, State.ViewHeight);
     State.FrameImage.Fill(128, 128, 128);
 
-    RefreshModeLabels();
+    viewer_->RefreshModeLabels();
     if (State.ZoomActive && State.PhotoDisplayed()) {
         WindowLayout::ZoomCarry carry;
         if (WindowLayout::CarryZoom(State.ImageWidth, State.ImageHeight, State.ZoomScale, oldViewWidth,
@@ -233,28 +292,10 @@ void TMainForm::ApplyWindowSize()
         }
     }
     if (State.PhotoDisplayed()) {
-        RedrawDisplayedPhoto();
+        viewer_->RedrawDisplayedPhoto();
         comments_->RedrawAll();
     }
     update();
-}
-
-void TMainForm::FitMenuBar(int width)
-{
-    // Every menu stays on the bar: a narrow layout takes a smaller font
-    // rather than a "»" that hides the last menus.
-    QMenuBar* bar = menuBar();
-    if (menuBarPixels_ == 0) menuBarPixels_ = QFontInfo(bar->font()).pixelSize();
-    QFont font = bar->font();
-    for (int size = menuBarPixels_; size >= 9; --size) {
-        font.setPixelSize(size);
-        bar->setFont(font);
-        bar->resize(width, bar->sizeHint().height());
-        const QList<QAction*> actions = bar->actions();
-        if (std::all_of(actions.begin(), actions.end(),
-                        [bar](QAction* a) { return !a->isVisible() || bar->actionGeometry(a).right() < bar->width(); }))
-            return;
-    }
 }
 
 void TMainForm::PlacePanels(const WindowLayout::Template& t)
@@ -275,13 +316,13 @@ void TMainForm::showEvent(QShowEvent* event)
     shown_ = true;
     setAttribute(Qt::WA_InputMethodEnabled, false);
     ApplyWindowSize();
-    FitPositionToScreen();
+    MoveOntoScreen(*this, {State.WindowLeft, State.WindowTop});
     SyncMenuChecks();
     SetMenuCaptions();
     FolderPnl->RefreshFolderLabels();
     ExifPnl->Empty();
     HenshuPnl->ShowNoPhoto();
-    RefreshModeLabels();
+    viewer_->RefreshModeLabels();
     HistgramPnl->ClearChart();
     DummyBtn->setFocus();
     activateWindow();
@@ -289,20 +330,6 @@ void TMainForm::showEvent(QShowEvent* event)
     QTimer::singleShot(500, this, [this] {
         if (!State.StartupDone) FirstActivation();
     });
-}
-
-void TMainForm::FitPositionToScreen()
-{
-    const QRect screen = this->screen()->geometry();
-    const QSize frame = frameGeometry().size();
-    auto fit = [&](int left, int top) {
-        if (left + frame.width() > screen.width()) left = screen.width() - frame.width();
-        if (top + frame.height() > screen.height()) top = screen.height() - frame.height();
-        return QPoint(std::max(left, 0), std::max(top, -4));
-    };
-    move(fit(State.WindowLeft, State.WindowTop));
-    const QPoint applied = fit(frameGeometry().left(), frameGeometry().top());
-    if (applied != frameGeometry().topLeft()) move(applied);
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -360,11 +387,30 @@ void TMainForm::ShowWelcome()
         QStringLiteral("写真をより楽しんでいただけたら幸いです。"),
     });
     // Without a settings file every start is a first one: say why, once.
-    if (settingsWriteFailed_) ReportSettingsNotSaved();
+    if (settingsWriteFailed_) ReportSettingsNotSaved(State.ProgramFolder);
     // A photo named on the command line stays on view under the greeting.
-    if (State.PhotoDisplayed()) RedrawDisplayedPhoto();
+    if (State.PhotoDisplayed()) viewer_->RedrawDisplayedPhoto();
     else ViewImg->FillGrey();
 }
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!kvo_->QueryClose()) return event->ignore();
+    State.CommandsEnabled = false;
+    BusyCursor busy;
+    // Once a month, judged by the date the program started on; the month
+    // it records is written with the settings.
+    PruneThumbnailCache(State, StartupDate.toString(QStringLiteral("yyyyMM")));
+    SaveSettings();
+    // The scratch folder is shared: only the last instance empties it.
+    if (!instanceLock_.OtherInstanceRunning()) EmptyFolder(State.TempFolder);
+    helpForm_->close();
+    event->accept();
+}
+
+void TMainForm::OpenPhoto(int index) { viewer_->OpenPhoto(index); }
+
+void TMainForm::OpenPhotoByPath(const QString& path) { viewer_->OpenPhotoByPath(path); }
 
 void TMainForm::SaveSettings()
 {
@@ -378,14 +424,7 @@ void TMainForm::SaveSettings()
     if (SettingsFile::Save(path, State) && ownSaved) return;
     if (settingsWriteFailed_) return;  // said once per run is enough
     settingsWriteFailed_ = true;
-    ReportSettingsNotSaved();
-}
-
-void TMainForm::ReportSettingsNotSaved()
-{
-    ShowMessageLines({QStringLiteral("設定ファイルを保存できませんでした。"),
-                      State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName),
-                      QStringLiteral("このフォルダに書き込めないため、設定は保存されません。")});
+    ReportSettingsNotSaved(State.ProgramFolder);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

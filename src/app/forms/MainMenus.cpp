@@ -235,11 +235,11 @@ void TMainForm::SyncMenuChecks()
         MenuItem(QLatin1String(SpecOf(ItemFor(group, value, fallback)).Name))->setChecked(true);
     };
     check(Size, State.WindowSizeMode, SizeNiniMenu);
-    check(Panorama, State.PanoramaMode, NoPanoramicMenu);
+    check(MenuChoices::Panorama, State.PanoramaMode, NoPanoramicMenu);
     check(SortOrder, State.SortOrder, FNameMenu);
     check(Direction, State.StripDirection, NarabiLeftMenu);
     check(Quality, State.QualityMode, KougashitsuMenu);
-    check(Histogram, State.HistogramAuto, HistgramHandMenu);
+    check(MenuChoices::Histogram, State.HistogramAuto, HistgramHandMenu);
     check(Sharpness, State.GlobalSharpness, SPNashiMenu);
     check(Effect, State.GlobalEffect, GNormalMenu);
     check(CommentShown, State.CommentDisplay, CommentNoneMenu);

@@ -3,6 +3,8 @@
 #include "app/MenuChoices.h"
 #include "app/forms/CommentFlow.h"
 #include "app/forms/Main.h"
+#include "app/forms/SlideshowFlow.h"
+#include "app/forms/ViewFlow.h"
 #include "display/Panorama.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/HenshuPanel.h"
@@ -21,7 +23,7 @@ PanoramaFlow::PanoramaFlow(TMainForm& form) : QObject(&form), f_(form)
     joutai->setToolTip(QStringLiteral(
         "現在の表示モードです。ここをクリックすると、パノラマモードと通常モードの切替ができます。"));
     OnLeftPress(this, joutai, [this] { JoutaiLblClick(); });
-    connect(f_.ViewImg, &TPhotoView::doubleClicked, this, [this](QPoint at) { PaneDoubleClick(at); });
+    connect(&f_.View(), &TPhotoView::doubleClicked, this, [this](QPoint at) { PaneDoubleClick(at); });
 }
 
 void PanoramaFlow::MenuClick(int mode)
@@ -38,21 +40,21 @@ void PanoramaFlow::MenuClick(int mode)
 void PanoramaFlow::JoutaiLblClick()
 {
     ViewerState& s = f_.State;
-    if (Slideshow::TakesInput(s)) return f_.StopSlideshow();
+    if (Slideshow::TakesInput(s)) return f_.Slideshow().Stop();
     if (!s.CommandsEnabled) return;
     if (s.PanoramaMode != 0) {
         s.PanoramaMode = 0;
         f_.SyncMenuChecks();
         if (!s.PhotoDisplayed()) {
-            f_.HenshuPnl->SetJoutai(QStringLiteral("【写真未表示】"));
+            f_.Henshu().SetJoutai(QStringLiteral("【写真未表示】"));
             return f_.repaint();
         }
-        f_.HenshuPnl->SetJoutai(QStringLiteral("【パノラマ解除中】"));
+        f_.Henshu().SetJoutai(QStringLiteral("【パノラマ解除中】"));
         f_.repaint();
     } else {
         s.PanoramaMode = 1;
         f_.SyncMenuChecks();
-        f_.HenshuPnl->SetJoutai(QStringLiteral("【パノラマモード】"));
+        f_.Henshu().SetJoutai(QStringLiteral("【パノラマモード】"));
         f_.repaint();
         if (!s.PhotoDisplayed()) return;
     }
@@ -69,7 +71,7 @@ void PanoramaFlow::PaneDoubleClick(QPoint at)
     if (chosen.DisplayedPhoto.isEmpty()) return;  // a black pane holds no photo
     s.PanoramaMode = 0;
     f_.SyncMenuChecks();
-    f_.HenshuPnl->SetJoutai(QStringLiteral("【パノラマ解除中】"));
+    f_.Henshu().SetJoutai(QStringLiteral("【パノラマ解除中】"));
     f_.repaint();
     BusyCursor busy;
     f_.OpenPhotoByPath(chosen.DisplayedFolder + '/' + chosen.DisplayedPhoto);
@@ -83,8 +85,8 @@ void PanoramaFlow::OpenPanes()
     const std::array<int, 5> entries =
         Panorama::PaneEntries(mode, s.CurrentPhoto, s.StripDirection, s.PhotoCount);
     const int viewWidth = s.ViewWidth, viewHeight = s.ViewHeight;
-    if (!s.SlideshowRunning) f_.ActiveView().HideComments();
-    f_.RenderPicture().Fill(0, 0, 0);
+    if (!s.SlideshowRunning) f_.Viewer().ActiveView().HideComments();
+    f_.Viewer().RenderPicture().Fill(0, 0, 0);
     filling_ = true;
     for (int n = 1; n <= panes; ++n) {
         s.PaneState[size_t(n)] = PhotoEditState{};
@@ -94,7 +96,7 @@ void PanoramaFlow::OpenPanes()
         s.ViewHeight = pane.height();
         f_.Display.PaneOriginX = pane.left();
         f_.Display.PaneOriginY = pane.top();
-        OpenListedPhoto(s, f_.DisplayedInfo, entries[size_t(n)], f_);
+        OpenListedPhoto(s, f_.DisplayedInfo, entries[size_t(n)], f_.Viewer());
         s.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(s);
     }
     filling_ = false;
@@ -104,12 +106,12 @@ void PanoramaFlow::OpenPanes()
     static_cast<PhotoEditState&>(s) = s.PaneState[1];
     s.PaneCount = panes;
     s.ZoomActive = false;
-    f_.ClearHistogramNow();
-    f_.ActiveView().ResetCursor();
+    f_.Viewer().ClearHistogramNow();
+    f_.Viewer().ActiveView().ResetCursor();
     if (s.SlideshowRunning) return;  // labels and comments follow the slide
-    f_.ExifPnl->Empty();
-    f_.ExifPnl->ShowFileName(QStringLiteral("【パノラマモード】"));
-    f_.HenshuPnl->SetJoutai(QStringLiteral("【パノラマモード】"));
+    f_.Exif().Empty();
+    f_.Exif().ShowFileName(QStringLiteral("【パノラマモード】"));
+    f_.Henshu().SetJoutai(QStringLiteral("【パノラマモード】"));
     f_.Comments().RedrawAll();
-    f_.ActiveView().update();
+    f_.Viewer().ActiveView().update();
 }

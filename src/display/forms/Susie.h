@@ -2,7 +2,7 @@
 // The plug-in window: lists the image plug-ins loaded at start and helps
 // the user add more (open the program folder, open the download page).
 
-#include "display/SpiLibrary.h"
+#include "decode/SpiLibrary.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "slideshow/forms/FullGamen.h"
 
-#include "app/forms/CommentFlow.h"
-#include "app/forms/Main.h"
+#include "app/ViewerState.h"
+#include "display/DisplayState.h"
 #include "display/Render.h"
 #include "display/ZoomCommands.h"
 #include "display/forms/PhotoView.h"
@@ -10,7 +10,6 @@
 #include "platform/forms/InputDiscard.h"
 #include "slideshow/SlideshowRun.h"
 #include "thumbnails/Strip.h"
-#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,7 +17,8 @@
 #include <QScreen>
 #include <QTimer>
 
-TFullGamenForm::TFullGamenForm(TMainForm& main) : QWidget(nullptr), main_(main)
+TFullGamenForm::TFullGamenForm(ViewerState& state, DisplayState& display, FullScreenHost& host)
+    : QWidget(nullptr), s_(state), display_(display), host_(host)
 {
     setObjectName(QStringLiteral("FullGamenForm"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -28,25 +28,24 @@ TFullGamenForm::TFullGamenForm(TMainForm& main) : QWidget(nullptr), main_(main)
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(palette);
     setAutoFillBackground(true);
-    FullImg = new TPhotoView(main.State, main.Display, this);
+    FullImg = new TPhotoView(state, display, this);
     FullImg->setObjectName(QStringLiteral("FullImg"));
     FullImg->setContextMenuPolicy(Qt::NoContextMenu);
     connect(FullImg, &TPhotoView::doubleClicked, this, &TFullGamenForm::DoubleClicked);
     connect(FullImg, &DibView::mousePressed, this, &TFullGamenForm::Pressed);
     connect(FullImg, &DibView::mouseMoved, this, &TFullGamenForm::PointerMoved);
-    connect(FullImg, &TPhotoView::histogramChanged, &main, [&main] { main.ShowHistogramChart(); });
+    connect(FullImg, &TPhotoView::histogramChanged, this, [this] { host_.ShowHistogramChart(); });
 }
 
 void TFullGamenForm::Open()
 {
-    ViewerState& s = main_.State;
-    screen_ = main_.screen()->geometry();
-    s.FullScreenActive = true;
-    s.FolderWatchActive = false;
-    savedViewWidth_ = s.ViewWidth;
-    savedViewHeight_ = s.ViewHeight;
-    s.ViewWidth = screen_.width();
-    s.ViewHeight = screen_.height();
+    screen_ = host_.Window().screen()->geometry();
+    s_.FullScreenActive = true;
+    s_.FolderWatchActive = false;
+    savedViewWidth_ = s_.ViewWidth;
+    savedViewHeight_ = s_.ViewHeight;
+    s_.ViewWidth = screen_.width();
+    s_.ViewHeight = screen_.height();
     setGeometry(screen_);
     FullImg->setGeometry(0, 0, screen_.width(), screen_.height());
     FullImg->Picture().SetSize(screen_.width(), screen_.height());
@@ -65,53 +64,48 @@ void TFullGamenForm::Open()
 
 void TFullGamenForm::FirstPaint()
 {
-    ViewerState& s = main_.State;
     paintState_ = 1;
     FullImg->repaint();
-    if (!s.FullScreenSlideshow && s.PhotoDisplayed()) {
-        if (s.ZoomActive) CarryZoom(savedViewWidth_, s.ViewWidth);
-        main_.RedrawDisplayedPhoto();
-        main_.Comments().RedrawAll();
+    if (!s_.FullScreenSlideshow && s_.PhotoDisplayed()) {
+        if (s_.ZoomActive) CarryZoom(savedViewWidth_, s_.ViewWidth);
+        host_.RedrawPhoto();
     }
     paintState_ = 2;
     ParkPointer();  // the render gave the view its cursor back: the pointer stays hidden
-    if (s.FullScreenSlideshow) {
-        s.FullScreenSlideshow = false;
-        main_.RunSlideshowHere();  // the view stays open afterwards
+    if (s_.FullScreenSlideshow) {
+        s_.FullScreenSlideshow = false;
+        host_.RunSlideshow();  // the view stays open afterwards
     }
 }
 
 void TFullGamenForm::Close()
 {
-    if (closing_ || main_.State.SlideshowRunning) return;
+    if (closing_ || s_.SlideshowRunning) return;
     closing_ = true;
-    ViewerState& s = main_.State;
     qApp->removeEventFilter(this);
     ParkPointer();
-    const int screenWidth = s.ViewWidth;
-    s.ViewWidth = savedViewWidth_;
-    s.ViewHeight = savedViewHeight_;
-    s.FullScreenActive = false;
-    s.FolderWatchActive = true;
+    const int screenWidth = s_.ViewWidth;
+    s_.ViewWidth = savedViewWidth_;
+    s_.ViewHeight = savedViewHeight_;
+    s_.FullScreenActive = false;
+    s_.FolderWatchActive = true;
     hide();
-    if (s.PhotoDisplayed()) {
-        if (s.ZoomActive) CarryZoom(screenWidth, s.ViewWidth);
-        main_.RedrawDisplayedPhoto();
-        main_.Comments().RedrawAll();
+    if (s_.PhotoDisplayed()) {
+        if (s_.ZoomActive) CarryZoom(screenWidth, s_.ViewWidth);
+        host_.RedrawPhoto();
     }
-    QCursor::setPos(main_.frameGeometry().center());
+    QCursor::setPos(host_.Window().frameGeometry().center());
     unsetCursor();
     loop_.quit();
 }
 
 void TFullGamenForm::CarryZoom(int oldWidth, int newWidth)
 {
-    ViewerState& s = main_.State;
     WindowLayout::ZoomCarry carry;
-    if (WindowLayout::CarryZoom(s.ImageWidth, s.ImageHeight, s.ZoomScale, oldWidth, newWidth, s.ZoomPixelLimit,
+    if (WindowLayout::CarryZoom(s_.ImageWidth, s_.ImageHeight, s_.ZoomScale, oldWidth, newWidth, s_.ZoomPixelLimit,
                                 carry)) {
-        s.ZoomScale = carry.scale;
-        s.ZoomPercent = carry.percent;
+        s_.ZoomScale = carry.scale;
+        s_.ZoomPercent = carry.percent;
     }
 }
 
@@ -126,7 +120,7 @@ void TFullGamenForm::PointerToCentre() { QCursor::setPos(screen_.center()); }
 
 void TFullGamenForm::PointerMoved(QMouseEvent* event)
 {
-    if (!main_.State.CommandsEnabled) return;
+    if (!s_.CommandsEnabled) return;
     const QPoint at = event->globalPosition().toPoint();
     if (at == screen_.bottomRight()) FullImg->setCursor(Qt::BlankCursor);
     else FullImg->ResetCursor();
@@ -134,16 +128,15 @@ void TFullGamenForm::PointerMoved(QMouseEvent* event)
 
 void TFullGamenForm::Pressed(QMouseEvent* event)
 {
-    if (!main_.State.CommandsEnabled) return;
+    if (!s_.CommandsEnabled) return;
     if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) Close();
 }
 
 void TFullGamenForm::DoubleClicked(QPoint at)
 {
-    ViewerState& s = main_.State;
-    if (!s.CommandsEnabled) return;
-    if (s.PanoramaMode != 0) return Close();
-    main_.Apply(DoubleClickZoom(s, main_.Display, FullImg->Zoom(), at.x(), at.y()));
+    if (!s_.CommandsEnabled) return;
+    if (s_.PanoramaMode != 0) return Close();
+    host_.Apply(DoubleClickZoom(s_, display_, FullImg->Zoom(), at.x(), at.y()));
 }
 
 bool TFullGamenForm::eventFilter(QObject* watched, QEvent* event)
@@ -158,24 +151,23 @@ bool TFullGamenForm::eventFilter(QObject* watched, QEvent* event)
 void TFullGamenForm::Wheel(QWheelEvent* event)
 {
     event->accept();
-    if (main_.State.CommandsEnabled) PhotoStep(event->angleDelta().y() <= 0, false);
+    if (s_.CommandsEnabled) PhotoStep(event->angleDelta().y() <= 0, false);
     DiscardPendingInput();
 }
 
 void TFullGamenForm::PhotoStep(bool next, bool shift)
 {
-    ViewerState& s = main_.State;
     // X always moves forward in the list, whatever way the strip runs.
-    const int direction = s.StripDirection;
-    s.StripDirection = 1;
-    const Strip::Step step = next ? Strip::NextPhotoStep(s, shift) : Strip::PreviousPhotoStep(s, shift);
-    s.StripDirection = direction;
+    const int direction = s_.StripDirection;
+    s_.StripDirection = 1;
+    const Strip::Step step = next ? Strip::NextPhotoStep(s_, shift) : Strip::PreviousPhotoStep(s_, shift);
+    s_.StripDirection = direction;
     if (!step.moved && !step.open) return;
     PointerToCentre();
     {
         BusyCursor busy;
-        if (step.moved) main_.Strip().DrawStrip(next ? 1 : -1, false);
-        if (step.open) main_.OpenPhoto(s.CurrentPhoto);
+        if (step.moved) host_.DrawStrip(next ? 1 : -1);
+        if (step.open) host_.OpenPhoto(s_.CurrentPhoto);
     }
     ParkPointer();
 }
@@ -183,8 +175,7 @@ void TFullGamenForm::PhotoStep(bool next, bool shift)
 void TFullGamenForm::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    ViewerState& s = main_.State;
-    if (!s.CommandsEnabled) return DiscardPendingInput();
+    if (!s_.CommandsEnabled) return DiscardPendingInput();
     const int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const Invocation how{CommandOrigin::Key, shift, false};
@@ -196,9 +187,9 @@ void TFullGamenForm::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space: return Close();
     case Qt::Key_X: PhotoStep(true, shift); break;
     case Qt::Key_Z: PhotoStep(false, shift); break;
-    case Qt::Key_F7: main_.Run(CommandId::CommentPositionStep, how); break;
-    case Qt::Key_F8: main_.Run(CommandId::CommentToggle, how); break;
-    case Qt::Key_F9: main_.SlideshowCommand(); break;
+    case Qt::Key_F7: host_.Run(CommandId::CommentPositionStep, how); break;
+    case Qt::Key_F8: host_.Run(CommandId::CommentToggle, how); break;
+    case Qt::Key_F9: host_.SlideshowCommand(); break;
     case Qt::Key_M:
     case Qt::Key_1:
     case Qt::Key_2:
@@ -209,9 +200,9 @@ void TFullGamenForm::keyPressEvent(QKeyEvent* event)
         PointerToCentre();
         {
             BusyCursor busy;
-            if (key == Qt::Key_F12) main_.Apply(SetQualityMode(s, s.QualityMode == 1 ? 0 : 1));
-            else if (key == Qt::Key_N && !s.ZoomActive) break;
-            else main_.KeyDown(key, event->modifiers());
+            if (key == Qt::Key_F12) host_.Apply(SetQualityMode(s_, s_.QualityMode == 1 ? 0 : 1));
+            else if (key == Qt::Key_N && !s_.ZoomActive) break;
+            else host_.KeyDown(key, event->modifiers());
         }
         if (key != Qt::Key_V && key != Qt::Key_B) ParkPointer();
         break;

@@ -4,17 +4,37 @@
 // window's pipeline renders into its image while it is open; it is modal
 // and closes with Esc, F11, Enter, Space, the right or middle button.
 
+#include "app/CommandMap.h"
+
 #include <QEventLoop>
 #include <QRect>
 #include <QWidget>
 
-class TMainForm;
 class TPhotoView;
+struct DisplayState;
+struct Effects;
+struct ViewerState;
+
+// What the view asks of the window it was opened from.
+class FullScreenHost {
+public:
+    virtual ~FullScreenHost() = default;
+    virtual QWidget& Window() = 0;
+    virtual void RedrawPhoto() = 0;  // the photo on view and its comments
+    virtual void RunSlideshow() = 0;
+    virtual void SlideshowCommand() = 0;
+    virtual void Run(CommandId id, const Invocation& how) = 0;
+    virtual void KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void Apply(const Effects& effects) = 0;
+    virtual void DrawStrip(int direction) = 0;
+    virtual void OpenPhoto(int index) = 0;
+    virtual void ShowHistogramChart() = 0;
+};
 
 class TFullGamenForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TFullGamenForm(TMainForm& main);
+    TFullGamenForm(ViewerState& state, DisplayState& display, FullScreenHost& host);
 
     // Shows the view and returns when it has closed.
     void Open();
@@ -38,7 +58,9 @@ private:
     // Keeps the zoom's size relative to the view across a change of view width.
     void CarryZoom(int oldWidth, int newWidth);
 
-    TMainForm& main_;
+    ViewerState& s_;
+    DisplayState& display_;
+    FullScreenHost& host_;
     TPhotoView* FullImg = nullptr;
     QEventLoop loop_;
     QRect screen_;

@@ -1,0 +1,52 @@
+#pragma once
+// The photo on view: opening a listed photo through the open sequence,
+// rendering it fitted or zoomed into the view, the pane or the slide, and
+// the labels, chart and mode marks that follow a render.
+
+#include "display/OpenSequence.h"
+#include "layout/WindowLayout.h"
+
+#include <QObject>
+
+class Dib;
+class TMainForm;
+class TPhotoView;
+struct RenderResult;
+
+class ViewFlow : public QObject, public PhotoOpenView {
+    Q_OBJECT
+public:
+    explicit ViewFlow(TMainForm& form);
+
+    // Opens entry `index` of the photo list, after the unsaved-edits prompt.
+    void OpenPhoto(int index);
+    void OpenPhotoByPath(const QString& path) override;
+    // The photo on view drawn again, fitted or zoomed as it is shown.
+    void RedrawDisplayedPhoto();
+    void RenderCurrent();
+    void RenderZoomCurrent();
+    // The view the pipeline shows in: the full-screen image while it is open.
+    TPhotoView& ActiveView() const;
+    // Where a render draws: the slide buffer during a run, else the active view.
+    Dib& RenderPicture() const;
+
+    void RefreshModeLabels();
+    void ResetLabelsForClass(WindowLayout::LayoutClass layoutClass);
+    void ShowHistogramChart();
+    void DrawHistogramNow();
+    void ClearHistogramNow();
+    // Panes end: the photo of the strip is opened alone again.
+    void LeavePanorama();
+
+private:
+    void ShowRenderLabels(const RenderResult& labels);
+    // PhotoOpenView
+    void ShowLoading(const QString& name) override;
+    void ClearHistogram() override { ClearHistogramNow(); }
+    void ShowInfo(const PhotoInfo& info) override;
+    void ShowReadError(const QString& name, bool withMessage) override;
+    void Render() override { RedrawDisplayedPhoto(); }
+    void RedrawStrip() override;
+
+    TMainForm& f_;
+};

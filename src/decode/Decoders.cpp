@@ -1,0 +1,99 @@
+#include "decode/Decoders.h"
+
+#include "decode/JpegCodec.h"
+#include "decode/TiffReader.h"
+
+#include <mutex>
+
+namespace {
+
+PluginLoader& InstalledPluginLoader()
+{
+    static PluginLoader loader;
+    return loader;
+}
+
+bool DecodeWithPlugins(const QString& path, Dib& out, QString* error)
+{
+    // Plug-ins were written for one caller at a time; thumbnails and the
+    // photo ahead are decoded on worker threads, so calls take turns.
+    static std::mutex oneAtATime;
+    const PluginLoader& loader = InstalledPluginLoader();
+    bool decoded = false;
+    if (loader) {
+        const std::lock_guard guard(oneAtATime);
+        decoded = loader(path, out);
+    }
+    if (decoded && !out.IsEmpty()) return true;
+    out.Clear();
+    if (error && error->isEmpty()) *error = QStringLiteral("No decoder for this file");
+    return false;
+}
+
+// The built-in decoder of the family; false lets the plug-ins try, except
+// where refused is set (the file must not go further).
+bool DecodeBuiltIn(DecoderFamily family, const QString& path, Dib& out, QString* error,
+                   bool& refused)
+{
+    switch (family) {
+    case DecoderFamily::Jpeg:
+        return JpegCodec::Decode(path, out, 1, false, error);
+    case DecoderFamily::Bmp:
+        if (out.LoadBmp(path)) return true;
+        out.Clear();
+        if (error) *error = QStringLiteral("Not a readable BMP file");
+        return false;
+    case DecoderFamily::Tiff:
+        switch (TiffReader::Read(path, out)) {
+        case TiffReader::Result::Decoded: return true;
+        case TiffReader::Result::Compressed:
+            refused = true;
+            if (error) *error = QStringLiteral("Compressed TIFF files are not supported");
+            return false;
+        case TiffReader::Result::NoStrips:
+            if (error) *error = QStringLiteral("TIFF file without strip offsets");
+            return false;
+        case TiffReader::Result::Damaged:
+            if (error) *error = QStringLiteral("Damaged TIFF file");
+            return false;
+        }
+        return false;
+    case DecoderFamily::Other:
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DecodePhoto(const QString& path, const QString& extension, Dib& out,
+                 const PluginRouting& routing, QString* error)
+{
+    if (error) error->clear();
+    const DecoderFamily family = FamilyOfExtension(extension);
+    if (!RoutedToPlugins(family, routing, DecoderUse::View)) {
+        bool refused = false;
+        if (DecodeBuiltIn(family, path, out, error, refused)) return true;
+        if (refused) return false;
+    }
+    return DecodeWithPlugins(path, out, error);
+}
+
+void SetPluginLoader(PluginLoader loader) { InstalledPluginLoader() = std::move(loader); }
+
+namespace {
+PluginRouting& RoutingInUse()
+{
+    static PluginRouting routing;
+    return routing;
+}
+}  // namespace
+
+void SetPluginRouting(const PluginRouting& routing) { RoutingInUse() = routing; }
+PluginRouting InstalledPluginRouting() { return RoutingInUse(); }
+
+QStringList ReadErrorLines(const QString& fileName)
+{
+    return {QStringLiteral("画像ファイル ") + fileName,
+            QStringLiteral("は壊れているか、「Kuvolia」で読み込めない形式です。")};
+}

@@ -1,0 +1,202 @@
+#include "decode/PluginHost.h"
+
+#include "decode/SpiChannel.h"
+#include "decode/SpiWorker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace SpiChannel;
+
+QStringList PluginFolders(const QString& programFolder, const QString& executableFolder,
+                          const QByteArray& spiPathVariable)
+{
+    QStringList folders{programFolder, executableFolder};
+    for (const QByteArray& part : spiPathVariable.split(':'))
+        if (!part.isEmpty()) folders << QFile::decodeName(part);
+    folders.removeAll(QString());
+    return folders;
+}
+
+QStringList FindPluginFiles(const QStringList& folders)
+{
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const QFileInfoList found = dir.entryInfoList({QStringLiteral("*.spi")}, QDir::Files, QDir::Name);
+        for (const QFileInfo& file : found) {
+            const QString real = file.canonicalFilePath();
+            if (real.isEmpty() || seen.contains(real)) continue;
+            seen.insert(real);
+            files << file.absoluteFilePath();
+        }
+    }
+    return files;
+}
+
+PluginHost::PluginHost(QString workerProgram, const QStringList& pluginFiles, Options options)
+    : program_(std::move(workerProgram)), options_(options)
+{
+    QStringList candidates = pluginFiles;
+    while (!candidates.isEmpty()) {
+        int failedIndex = -1;
+        QList<SpiDescription> loaded;
+        QStringList refused;
+        if (Spawn(candidates) && ReadStartup(failedIndex, loaded, refused)) {
+            plugins_ = loaded;
+            refused_ += refused;
+            for (const SpiDescription& d : loaded) files_ << d.Path;
+            break;
+        }
+        Stop();
+        if (failedIndex < 0 || failedIndex >= candidates.size()) {
+            for (const QString& file : candidates) refused_ << file + QStringLiteral(": the plug-in worker did not start");
+            break;
+        }
+        // That plug-in took the worker down while loading: the others again.
+        refused_ << candidates.takeAt(failedIndex) + QStringLiteral(": stopped the worker while loading");
+    }
+    if (files_.isEmpty()) Stop();
+}
+
+PluginHost::~PluginHost() { Stop(); }
+
+bool PluginHost::Spawn(const QStringList& files)
+{
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    // The worker finds its end as descriptor 3; a copy above 3 keeps dup2 a
+    // real copy, which is what clears close-on-exec.
+    const int childEnd = fcntl(pair[1], F_DUPFD_CLOEXEC, 10);
+    ::close(pair[1]);
+    if (childEnd < 0) {
+        ::close(pair[0]);
+        return false;
+    }
+    std::vector<QByteArray> args{QFile::encodeName(program_)};
+    for (const QString& file : files) args.push_back(QFile::encodeName(file));
+    std::vector<char*> argv;
+    for (QByteArray& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childEnd, 3);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(childEnd);
+    if (failed != 0) {
+        ::close(pair[0]);
+        return false;
+    }
+    pid_ = pid;
+    fd_ = pair[0];
+    return true;
+}
+
+void PluginHost::Stop()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
+    }
+    pid_ = 0;
+}
+
+bool PluginHost::ReadStartup(int& failedIndex, QList<SpiDescription>& loaded, QStringList& refused)
+{
+    int loading = -1;
+    for (;;) {
+        Header header;
+        QByteArray payload;
+        if (!Receive(fd_, header, payload, QDeadlineTimer(options_.loadTimeoutMs))) {
+            failedIndex = loading;
+            return false;
+        }
+        switch (header.kind) {
+        case Kind::Loading: loading = UnpackInt(payload); break;
+        case Kind::Loaded: {
+            SpiDescription d;
+            if (!UnpackDescription(payload, d)) return false;
+            loaded << d;
+            loading = -1;
+            break;
+        }
+        case Kind::Skipped:
+            refused << QString::fromUtf8(payload.mid(4));
+            loading = -1;
+            break;
+        case Kind::Ready: return true;
+        default: return false;
+        }
+    }
+}
+
+bool PluginHost::ReceivePicture(uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline)
+{
+    int32_t size[2] = {0, 0};
+    if (length < 8 || !ReceiveAll(fd_, size, sizeof size, deadline)) return false;
+    // The worker is checked like any file: a picture beyond the limit or a
+    // length that does not match its rows ends the conversation.
+    const int64_t pixels = int64_t(size[0]) * size[1];
+    if (size[0] <= 0 || size[1] <= 0 || pixels > Dib::MaxPixels || !out.SetSize(size[0], size[1]))
+        return false;
+    const uint64_t rows = uint64_t(out.Stride()) * uint64_t(out.Height());
+    if (length - 8 != rows) return false;
+    if (!ReceiveAll(fd_, out.Bits(), size_t(rows), deadline)) return false;
+    if (error) error->clear();
+    return true;
+}
+
+bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
+{
+    std::lock_guard lock(mutex_);
+    out.Clear();
+    auto fail = [&](const QString& why, bool stop) {
+        if (stop) Stop();
+        out.Clear();
+        if (error) *error = why;
+        return false;
+    };
+    if (files_.isEmpty()) return fail(QStringLiteral("No plug-ins"), false);
+    // A worker that ended since the last picture is replaced first.
+    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = 0;
+        Stop();
+    }
+    if (pid_ == 0) {
+        int failedIndex = -1;
+        QList<SpiDescription> loaded;
+        QStringList refused;
+        if (!Spawn(files_) || !ReadStartup(failedIndex, loaded, refused))
+            return fail(QStringLiteral("The plug-in worker did not start"), true);
+    }
+    const QDeadlineTimer deadline(options_.decodeTimeoutMs);
+    Header header;
+    if (!Send(fd_, Kind::Decode, path.toUtf8()) || !ReceiveHeader(fd_, header, deadline))
+        return fail(QStringLiteral("The plug-in worker stopped or took too long on this file"), true);
+    if (header.kind == Kind::Failed) {
+        QByteArray why(qsizetype(std::min<uint64_t>(header.length, 1 << 16)), '\0');
+        if (header.length > (1 << 16) || !ReceiveAll(fd_, why.data(), size_t(why.size()), deadline))
+            return fail(QStringLiteral("The plug-in worker broke off"), true);
+        return fail(QString::fromUtf8(why), false);
+    }
+    if (header.kind != Kind::Picture || !ReceivePicture(header.length, out, error, deadline))
+        return fail(QStringLiteral("The plug-in worker sent no usable picture"), true);
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The viewer's side of the image plug-ins. Plug-ins are foreign machine code
+// that reads untrusted files, so they never run in the viewer: one long-lived
+// worker process (KuvoliaSpiHost) loads them and decodes for the viewer,
+// handing back finished rows. A plug-in that crashes or hangs costs that
+// process only: the photo is a read error, the worker is killed when it
+// passes its time limit, and the next request starts a fresh one. The
+// viewer checks the picture the worker sends as it checks any file.
+
+#include "decode/SpiLibrary.h"
+#include "platform/Dib.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <sys/types.h>
+
+// The folders searched for plug-ins, in order: the program folder, the
+// folder the program itself is installed in (its own plug-ins lie beside
+// it) and each folder of KUVOLIA_SPI_PATH (":"-separated). Never the photo
+// folders or the working folder.
+QStringList PluginFolders(const QString& programFolder, const QString& executableFolder,
+                          const QByteArray& spiPathVariable);
+// The "*.spi" files of the folders: each folder's in name order, a file met
+// twice (by its real path) taken once.
+QStringList FindPluginFiles(const QStringList& folders);
+
+class PluginHost {
+public:
+    struct Options {
+        int decodeTimeoutMs = 15000;  // one picture, then the worker is killed
+        int loadTimeoutMs = 10000;    // one plug-in's loading at start
+    };
+
+    // Starts the worker and loads the plug-ins in it. A plug-in whose loading
+    // takes the worker down is left out and the rest are loaded again.
+    PluginHost(QString workerProgram, const QStringList& pluginFiles, Options options);
+    PluginHost(QString workerProgram, const QStringList& pluginFiles)
+        : PluginHost(std::move(workerProgram), pluginFiles, Options{}) {}
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // The image plug-ins loaded, in load order.
+    const QList<SpiDescription>& Plugins() const { return plugins_; }
+    // Files found but not loaded, each with the reason.
+    const QStringList& Refused() const { return refused_; }
+
+    // Decodes through the plug-ins. Safe to call from any thread; calls
+    // wait for each other.
+    bool Decode(const QString& path, Dib& out, QString* error = nullptr);
+
+    // The worker's process id, 0 when none runs (for tests).
+    pid_t WorkerPid() const { return pid_; }
+
+private:
+    bool Spawn(const QStringList& files);
+    void Stop();
+    // Reads the start-up messages; false when the worker died while loading
+    // the plug-in at failedIndex (-1: not while loading).
+    bool ReadStartup(int& failedIndex, QList<SpiDescription>& loaded, QStringList& refused);
+    bool ReceivePicture(uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline);
+
+    QString program_;
+    QStringList files_;  // what the worker is given at each start
+    Options options_;
+    QList<SpiDescription> plugins_;
+    QStringList refused_;
+    std::mutex mutex_;
+    pid_t pid_ = 0;
+    int fd_ = -1;
+};
