@@ -23,60 +23,60 @@
 
 #include <QAction>
 
-ViewFlow::ViewFlow(TMainForm& form) : QObject(&form), f_(form) {}
+ViewFlow::ViewFlow(TMainForm& form) : QObject(&form), f_(form), s_(form.State), display_(form.Display) {}
 
 void ViewFlow::OpenPhoto(int index)
 {
-    if (index < 1 || index > f_.State.PhotoCount) return;
+    if (index < 1 || index > s_.PhotoCount) return;
     index = f_.Kvo().AskSaveEdits(index);
-    if (index < 1 || index > f_.State.PhotoCount) return;
+    if (index < 1 || index > s_.PhotoCount) return;
     BusyCursor busy;
-    if (f_.State.PanoramaMode != 0) return f_.Panorama().OpenPanes();
+    if (s_.PanoramaMode != 0) return f_.Panorama().OpenPanes();
     // A slide is drawn off screen; its comments come with the transition.
-    if (f_.State.SlideshowRunning) {
-        OpenListedPhoto(f_.State, f_.DisplayedInfo, index, *this);
+    if (s_.SlideshowRunning) {
+        OpenListedPhoto(s_, f_.DisplayedInfo, index, *this);
         return;
     }
     ActiveView().HideComments();
-    if (OpenListedPhoto(f_.State, f_.DisplayedInfo, index, *this) == OpenOutcome::Shown) f_.Comments().RedrawAll();
+    if (OpenListedPhoto(s_, f_.DisplayedInfo, index, *this) == OpenOutcome::Shown) f_.Comments().RedrawAll();
 }
 
 TPhotoView& ViewFlow::ActiveView() const
 {
     TFullGamenForm* full = f_.FullScreen().Form();
-    return f_.State.FullScreenActive && full ? full->View() : f_.View();
+    return s_.FullScreenActive && full ? full->View() : f_.View();
 }
 
 Dib& ViewFlow::RenderPicture() const
 {
-    return f_.State.SlideshowRunning ? f_.State.SlideBuffer : ActiveView().Picture();
+    return s_.SlideshowRunning ? s_.SlideBuffer : ActiveView().Picture();
 }
 
 void ViewFlow::OpenPhotoByPath(const QString& path) { f_.Folders().Navigator().OpenPhotoByPath(path); }
 
 void ViewFlow::ShowLoading(const QString& name)
 {
-    if (f_.State.SlideshowRunning) return;  // the labels follow the slide onto the screen
+    if (s_.SlideshowRunning) return;  // the labels follow the slide onto the screen
     f_.Exif().ShowLoading(name);
     f_.repaint();
 }
 
 void ViewFlow::ShowInfo(const PhotoInfo& info) { f_.Exif().ShowInfo(info); }
 
-void ViewFlow::RedrawStrip() { f_.Strip().DrawStrip(f_.State.StripDirection, true); }
+void ViewFlow::RedrawStrip() { f_.Strip().DrawStrip(s_.StripDirection, true); }
 
 void ViewFlow::ShowReadError(const QString& name, bool withMessage)
 {
     // An unattended slideshow shows the photo black and goes on.
-    if (f_.State.SlideshowRunning) {
-        f_.State.SlideBuffer.Fill(0, 0, 0);
+    if (s_.SlideshowRunning) {
+        s_.SlideBuffer.Fill(0, 0, 0);
         return;
     }
     f_.Exif().ShowReadError(name);
     if (!withMessage) return;
     ShowMessageLines(ReadErrorLines(name));
-    if (f_.State.PanoramaMode != 0) {  // only the pane of the unreadable photo
-        RenderPicture().FillRect(f_.Display.PaneOriginX, f_.Display.PaneOriginY, f_.State.ViewWidth, f_.State.ViewHeight, 0, 0, 0);
+    if (s_.PanoramaMode != 0) {  // only the pane of the unreadable photo
+        RenderPicture().FillRect(display_.PaneOriginX, display_.PaneOriginY, s_.ViewWidth, s_.ViewHeight, 0, 0, 0);
         return ActiveView().update();
     }
     ActiveView().FillBlack();
@@ -85,28 +85,28 @@ void ViewFlow::ShowReadError(const QString& name, bool withMessage)
 
 void ViewFlow::RedrawDisplayedPhoto()
 {
-    if (f_.State.ZoomActive && (f_.State.PanoramaMode == 0 || f_.Panorama().FillingPanes())) RenderZoomCurrent();
+    if (s_.ZoomActive && (s_.PanoramaMode == 0 || f_.Panorama().FillingPanes())) RenderZoomCurrent();
     else RenderCurrent();
 }
 
 void ViewFlow::RenderCurrent()
 {
     // A pane renders fitted at its origin; the whole panorama by opening its panes again.
-    if (f_.State.PanoramaMode != 0 && !f_.Panorama().FillingPanes()) return f_.Panorama().OpenPanes();
-    if (!f_.State.PhotoDisplayed() || f_.State.SourceImage.IsEmpty()) return;
-    if (f_.State.PanoramaMode == 0) f_.Display.PaneOriginX = f_.Display.PaneOriginY = 0;
-    ShowRenderLabels(RenderView(f_.State, f_.Display, RenderPicture()));
+    if (s_.PanoramaMode != 0 && !f_.Panorama().FillingPanes()) return f_.Panorama().OpenPanes();
+    if (!s_.PhotoDisplayed() || s_.SourceImage.IsEmpty()) return;
+    if (s_.PanoramaMode == 0) display_.PaneOriginX = display_.PaneOriginY = 0;
+    ShowRenderLabels(RenderView(s_, display_, RenderPicture()));
     ActiveView().update();
 }
 
 void ViewFlow::RenderZoomCurrent()
 {
     // In a panorama only a pane being filled renders zoomed (its Kvo file has zoom on), at its origin.
-    const bool pane = f_.State.PanoramaMode != 0;
+    const bool pane = s_.PanoramaMode != 0;
     if (pane && !f_.Panorama().FillingPanes()) return RenderCurrent();
-    if (!f_.State.PhotoDisplayed() || f_.State.SourceImage.IsEmpty()) return;
-    if (!pane) f_.Display.PaneOriginX = f_.Display.PaneOriginY = 0;
-    const ZoomRenderResult result = RenderZoomView(f_.State, f_.Display, ActiveView().Zoom(), RenderPicture());
+    if (!s_.PhotoDisplayed() || s_.SourceImage.IsEmpty()) return;
+    if (!pane) display_.PaneOriginX = display_.PaneOriginY = 0;
+    const ZoomRenderResult result = RenderZoomView(s_, display_, ActiveView().Zoom(), RenderPicture());
     // A pane's labels are the panorama's (set by the first pane), as a fitted pane's are.
     ShowRenderLabels(result.Labels);
     if (result.AllZoomButtons) f_.Henshu().EnableAllZoomButtons();
@@ -126,7 +126,7 @@ void ViewFlow::ShowRenderLabels(const RenderResult& labels)
 void ViewFlow::RefreshModeLabels()
 {
     const bool compact = f_.LayoutClass() == WindowLayout::LayoutClass::C640;
-    const ModeLabelTexts t = ModeLabelsFor(f_.State.QualityMode, f_.State.GlobalEffect, f_.State.GlobalSharpness, compact);
+    const ModeLabelTexts t = ModeLabelsFor(s_.QualityMode, s_.GlobalEffect, s_.GlobalSharpness, compact);
     if (compact) f_.Histogram().ShowQualityLetter(t.qualityLetter, t.qualityLetterLeft);
     else f_.Gashitsu().ShowModes(t);
 }
@@ -140,29 +140,29 @@ void ViewFlow::ResetLabelsForClass(WindowLayout::LayoutClass layoutClass)
     if (layoutClass == LayoutClass::C800 || layoutClass == LayoutClass::C1024) f_.Henshu().ShowNoPhoto();
 }
 
-void ViewFlow::ShowHistogramChart() { f_.Histogram().ShowChart(f_.Display.HistogramImage); }
+void ViewFlow::ShowHistogramChart() { f_.Histogram().ShowChart(display_.HistogramImage); }
 
 void ViewFlow::DrawHistogramNow()
 {
     // In zoom mode the chart leaves out the black around a small zoomed photo.
-    const bool zoom = f_.State.ZoomActive;
+    const bool zoom = s_.ZoomActive;
     const ZoomView& z = ActiveView().Zoom();
-    if (DrawHistogram(f_.State, f_.Display, ActiveView().Picture(), zoom ? z.ZoomWidth : 0, zoom ? z.ZoomHeight : 0))
+    if (DrawHistogram(s_, display_, ActiveView().Picture(), zoom ? z.ZoomWidth : 0, zoom ? z.ZoomHeight : 0))
         ShowHistogramChart();
 }
 
 void ViewFlow::ClearHistogramNow()
 {
-    if (::ClearHistogram(f_.State, f_.Display)) ShowHistogramChart();
+    if (::ClearHistogram(s_, display_)) ShowHistogramChart();
 }
 
 void ViewFlow::LeavePanorama()
 {
     BusyCursor busy;
-    f_.State.CommandsEnabled = false;
+    s_.CommandsEnabled = false;
     f_.SyncMenuChecks();
     f_.Henshu().SetJoutai(QStringLiteral("【パノラマ解除中】"));
     f_.repaint();
-    OpenPhoto(f_.State.CurrentPhoto);
-    f_.State.CommandsEnabled = true;
+    OpenPhoto(s_.CurrentPhoto);
+    s_.CommandsEnabled = true;
 }

@@ -9,9 +9,11 @@
 #include <QObject>
 
 class Dib;
+struct DisplayState;
 class TMainForm;
 class TPhotoView;
 struct RenderResult;
+struct ViewerState;
 
 class ViewFlow : public QObject, public PhotoOpenView {
     Q_OBJECT
@@ -49,4 +51,6 @@ private:
     void RedrawStrip() override;
 
     TMainForm& f_;
+    ViewerState& s_;
+    DisplayState& display_;
 };
