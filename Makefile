@@ -30,8 +30,9 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The test suite again, built with the address and undefined-behaviour
-# sanitizers in a folder of its own: a memory error, undefined behaviour or a
-# leak in any test fails it. Leak detection stays on with no suppressions:
+# sanitizers in a folder of its own (the tests and the programs they run; the
+# benchmarks are built by the first stage): a memory error, undefined
+# behaviour or a leak in any test fails it. Leak detection stays on with no suppressions:
 # the suite frees what it makes, and Qt's own allocations held to exit are
 # still reachable, which the leak checker does not report.
 ASAN_BUILD ?= build-asan
@@ -41,7 +42,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_aft
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVOLIA_SANITIZE=ON \
 	    $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target kuvolia_check
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The tests of the worker threads (background thumbnails, the photo ahead)

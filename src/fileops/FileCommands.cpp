@@ -41,12 +41,6 @@ void relistAndStepOn(ViewerState& s, FileOpsView& view)
     openCurrentIfAny(s, view);
 }
 
-QStringList lines(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* text : texts) out << QString::fromUtf8(text);
-    return out;
-}
 
 }  // namespace
 
@@ -83,16 +77,16 @@ void DeleteCommand(ViewerState& s, FileOpsView& view, FileCommandOrigin origin)
 {
     if (!s.PhotoDisplayed()) {
         if (origin == FileCommandOrigin::Menu)
-            ShowMessageLines(lines({"このメニューは、現在表示されている写真を", "ごみ箱へ移動するときに使います。"}));
+            ShowMessageLines(Utf8Lines({"このメニューは、現在表示されている写真を", "ごみ箱へ移動するときに使います。"}));
         return;
     }
     if (s.PanoramaMode != 0) {
-        ShowMessageLines(lines({"パノラマモード時には、写真ファイルの削除を", "行うことができません。",
+        ShowMessageLines(Utf8Lines({"パノラマモード時には、写真ファイルの削除を", "行うことができません。",
                                 "「削除したい写真」をダブルクリックして", "パノラマモードを解除してください。"}));
         return;
     }
     if (!isFolder(s.CurrentFolder)) {
-        ShowMessageLines(lines({"書庫(ZIP)ファイル内の写真は", "削除することができません。"}));
+        ShowMessageLines(Utf8Lines({"書庫(ZIP)ファイル内の写真は", "削除することができません。"}));
         return;
     }
     if (AskConfirmDefaultNo(DeleteQuestionLines(s.DisplayedPhoto)) != 1) return;
@@ -113,17 +107,17 @@ void RenameCommand(ViewerState& s, FileOpsView& view, FileCommandOrigin origin)
 {
     if (!s.PhotoDisplayed()) {
         if (origin == FileCommandOrigin::Menu)
-            ShowMessageLines(lines({"このメニューは、現在表示されている写真の", "ファイル名を変更するときに使います。"}));
+            ShowMessageLines(Utf8Lines({"このメニューは、現在表示されている写真の", "ファイル名を変更するときに使います。"}));
         return;
     }
     if (s.PanoramaMode != 0) {
-        ShowMessageLines(lines({"パノラマモード時には、ファイル名の変更を", "行うことができません。",
+        ShowMessageLines(Utf8Lines({"パノラマモード時には、ファイル名の変更を", "行うことができません。",
                                 "「ファイル名を変更したい写真」をダブルクリックして",
                                 "パノラマモードを解除してください。"}));
         return;
     }
     if (!isFolder(s.CurrentFolder)) {
-        ShowMessageLines(lines({"書庫(ZIP)ファイル内の写真は", "ファイル名を変更することができません。"}));
+        ShowMessageLines(Utf8Lines({"書庫(ZIP)ファイル内の写真は", "ファイル名を変更することができません。"}));
         return;
     }
     QString displayed;

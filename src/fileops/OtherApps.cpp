@@ -10,15 +10,8 @@
 
 namespace {
 
-QStringList lines(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* text : texts) out << QString::fromUtf8(text);
-    return out;
-}
-
-const QStringList PanoramaAppLines = lines({"現在パノラマモードになっていますので", "他のアプリケーションで開くことはできません。",
-                                            "開きたい写真をダブルクリックしたのち", "このメニューを実行してください。"});
+const QStringList PanoramaAppLines = Utf8Lines({"現在パノラマモードになっていますので", "他のアプリケーションで開くことはできません。",
+                                                "開きたい写真をダブルクリックしたのち", "このメニューを実行してください。"});
 
 QString displayedPath(const ViewerState& s) { return s.DisplayedFolder + u'/' + s.DisplayedPhoto; }
 
@@ -41,7 +34,7 @@ QString FileForOtherSoftware(const QString& path)
         }
     }
     if (!QFileInfo(info.path() + u'/' + name).isFile()) {
-        ShowMessageLines(lines({"現在表示中の写真は、書庫ファイル内の写真か", "もしくはファイルが移動されているため",
+        ShowMessageLines(Utf8Lines({"現在表示中の写真は、書庫ファイル内の写真か", "もしくはファイルが移動されているため",
                                 "他のソフトで開くことはできません。"}));
         return {};
     }
@@ -52,13 +45,13 @@ void OpenInApplication(ViewerState& s, int n, const std::function<void()>& runSe
 {
     if (s.PanoramaMode != 0) return ShowMessageLines(PanoramaAppLines);
     if (!s.PhotoDisplayed())
-        return ShowMessageLines(lines({"このメニューは、現在表示されている写真を", "他のアプリケーションで開きたいとき", "に使います。"}));
+        return ShowMessageLines(Utf8Lines({"このメニューは、現在表示されている写真を", "他のアプリケーションで開きたいとき", "に使います。"}));
     if (s.ExternalAppPath[n].isEmpty() && runSettings) runSettings();
     const QString entryPath = s.ExternalAppPath[n];
     if (entryPath.isEmpty()) return;
     const std::optional<DesktopEntry> entry = ReadDesktopEntry(entryPath);
     if (!QFileInfo(entryPath).isFile() || !entry)
-        return ShowMessageLines(lines({"アプリケーションのショートカットが", "見つかりませんでした。"}));
+        return ShowMessageLines(Utf8Lines({"アプリケーションのショートカットが", "見つかりませんでした。"}));
     const QString name = FileForOtherSoftware(displayedPath(s));
     if (name.isEmpty()) return;
     const std::optional<LaunchCommand> command = CommandForFile(*entry, entryPath, s.DisplayedFolder + u'/' + name);
@@ -70,10 +63,10 @@ void OpenInNewWindow(ViewerState& s, const QString& program, const std::function
                      Launcher& launcher)
 {
     if (s.PanoramaMode != 0)
-        return ShowMessageLines(lines({"現在パノラマモードになっていますので", "新しいウィンドウで開くことはできません。",
+        return ShowMessageLines(Utf8Lines({"現在パノラマモードになっていますので", "新しいウィンドウで開くことはできません。",
                                        "開きたい写真をダブルクリックしたのち", "このメニューを実行してください。"}));
     if (!s.PhotoDisplayed())
-        return ShowMessageLines(lines({"このメニューは、現在表示されている写真を", "新しいウィンドウで開きたいときに使います。"}));
+        return ShowMessageLines(Utf8Lines({"このメニューは、現在表示されている写真を", "新しいウィンドウで開きたいときに使います。"}));
     if (saveSettings) saveSettings();
     launcher.StartDetached(program, {displayedPath(s)});
 }
@@ -82,7 +75,7 @@ void OpenInDefaultProgram(ViewerState& s, Launcher& launcher)
 {
     if (s.PanoramaMode != 0) return ShowMessageLines(PanoramaAppLines);
     if (!s.PhotoDisplayed())
-        return ShowMessageLines(lines({"このメニューは、現在表示されている写真を", "インターネットエクスプローラで開きたいとき",
+        return ShowMessageLines(Utf8Lines({"このメニューは、現在表示されている写真を", "インターネットエクスプローラで開きたいとき",
                                        "に使います。"}));
     const QString name = FileForOtherSoftware(displayedPath(s));
     if (!name.isEmpty()) launcher.OpenWithDefault(s.DisplayedFolder + u'/' + name);

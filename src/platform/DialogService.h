@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class DialogService {
 public:
@@ -39,3 +40,11 @@ void ShowMessageLines(const QStringList& lines);
 int AskConfirm(const QStringList& lines);
 int AskConfirmDefaultNo(const QStringList& lines);
 int AskChoice(const QStringList& lines, const QStringList& choices);
+
+// Lines written as UTF-8 literals, as the messages and choices are.
+inline QStringList Utf8Lines(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* text : texts) out << QString::fromUtf8(text);
+    return out;
+}

@@ -13,17 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-QStringList Items(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* text : texts) out << QString::fromUtf8(text);
-    return out;
-}
-
-}  // namespace
-
 TSlideForm::TSlideForm(ViewerState& state, QWidget* parent) : QDialog(parent), s_(state)
 {
     DialogLook::Apply(this, QStringLiteral("スライドショー（自動コマ送り観賞）"), 572, 430);
@@ -116,16 +105,16 @@ void TSlideForm::BuildModeGroups()
 {
     PanoramicGrp = Group("PanoramicGrp", QStringLiteral("パノラマモード"), {8, 158, 270, 52});
     PanoramicBox = Box(PanoramicGrp, "PanoramicBox",
-                       Items({"ノーマル（１枚）表示", "パノラマ（２枚）表示", "パノラマ（２枚逆）表示", "パノラマ（４枚）表示"}),
+                       Utf8Lines({"ノーマル（１枚）表示", "パノラマ（２枚）表示", "パノラマ（２枚逆）表示", "パノラマ（４枚）表示"}),
                        {12, 20, 246, 24});
     GashitsuGrp = Group("GashitsuGrp", QStringLiteral("画質モード"), {8, 214, 270, 112});
     KougashitsuBtn = Radio(GashitsuGrp, "KougashitsuBtn", QStringLiteral("高画質"), {12, 20, 100, 20});
     KousokuBtn = Radio(GashitsuGrp, "KousokuBtn", QStringLiteral("高速"), {124, 20, 100, 20});
     DialogLook::Label(GashitsuGrp, "KoukaLbl", QStringLiteral("画質効果"), {12, 50, 70, 18});
-    KoukaBox = Box(GashitsuGrp, "KoukaBox", Items({"普通", "ｸﾛｰﾑ", "ｾﾋﾟｱ", "白黒"}), {90, 46, 110, 24});
+    KoukaBox = Box(GashitsuGrp, "KoukaBox", Utf8Lines({"普通", "ｸﾛｰﾑ", "ｾﾋﾟｱ", "白黒"}), {90, 46, 110, 24});
     KoukaBox->setToolTip(QStringLiteral("画質効果は、高画質モードのときに有効です。"));
     DialogLook::Label(GashitsuGrp, "SharpLbl", QStringLiteral("シャープ"), {12, 80, 70, 18});
-    SharpBox = Box(GashitsuGrp, "SharpBox", Items({"最強", "極強", "強め", "稍強", "普通", "弱め", "なし"}),
+    SharpBox = Box(GashitsuGrp, "SharpBox", Utf8Lines({"最強", "極強", "強め", "稍強", "普通", "弱め", "なし"}),
                    {90, 76, 110, 24});
     SharpBox->setToolTip(QStringLiteral("シャープネスは、高画質モードのときに有効です。"));
     connect(KougashitsuBtn, &QRadioButton::toggled, this, [this](bool on) { SetQualityBoxesEnabled(on); });
@@ -166,13 +155,13 @@ void TSlideForm::BuildTimeGroup()
 void TSlideForm::BuildEffectGroup()
 {
     KoukaGrp = Group("KoukaGrp", QStringLiteral("表示効果"), {286, 192, 278, 188});
-    const QStringList speeds5 = Items({"速さ５（速い）", "速さ４", "速さ３（標準）", "速さ２", "速さ１（繊細）"});
+    const QStringList speeds5 = Utf8Lines({"速さ５（速い）", "速さ４", "速さ３（標準）", "速さ２", "速さ１（繊細）"});
     PageBtn = Radio(KoukaGrp, "PageBtn", QStringLiteral("ページめくり"), {12, 20, 200, 20});
-    PHoukouBox = Box(KoukaGrp, "PHoukouBox", Items({"左から", "右から", "上から", "下から"}), {28, 42, 100, 24});
-    PSpeedBox = Box(KoukaGrp, "PSpeedBox", Items({"速さ５（速い）", "速さ４", "速さ３", "速さ２（標準）", "速さ１（繊細）"}),
+    PHoukouBox = Box(KoukaGrp, "PHoukouBox", Utf8Lines({"左から", "右から", "上から", "下から"}), {28, 42, 100, 24});
+    PSpeedBox = Box(KoukaGrp, "PSpeedBox", Utf8Lines({"速さ５（速い）", "速さ４", "速さ３", "速さ２（標準）", "速さ１（繊細）"}),
                     {134, 42, 134, 24});
     FadeBtn = Radio(KoukaGrp, "FadeBtn", QStringLiteral("フェードアウトイン"), {12, 70, 200, 20});
-    FInOutBox = Box(KoukaGrp, "FInOutBox", Items({"アウト＆イン", "アウト→イン", "インのみ", "アウトのみ"}),
+    FInOutBox = Box(KoukaGrp, "FInOutBox", Utf8Lines({"アウト＆イン", "アウト→イン", "インのみ", "アウトのみ"}),
                     {28, 92, 100, 24});
     FSpeedBox = Box(KoukaGrp, "FSpeedBox", speeds5, {134, 92, 134, 24});
     HoshizunaBtn = Radio(KoukaGrp, "HoshizunaBtn", QStringLiteral("星砂効果"), {12, 122, 110, 20});
