@@ -33,7 +33,8 @@ protected:
                     if (RedAt(picture, x, picture.Height() / 2) > 0) return true;
                 return false;
             };
-            if (WaitUntil(drawn)) {
+            // And on screen: before its window is exposed, pointer moves miss the view.
+            if (WaitUntil([&] { return drawn() && full->windowHandle()->isExposed(); })) {
                 ran = true;
                 act(*full);
             }
@@ -160,6 +161,9 @@ TEST_F(FullScreenTest, EachKeyOfTheViewActsThereAndLeavesItOpen)
                 percentBefore = s.ZoomPercent;
                 FullKey(full, key, c.modifiers);
             }
+            // The pointer moves the view made arrive as events: the cursor is
+            // judged once they are in, as the user sees it.
+            QCoreApplication::processEvents();
             EXPECT_TRUE(s.FullScreenActive);
             EXPECT_EQ(s.ViewWidth, Screen().width());
             if (c.keys.back() == Qt::Key_V) { EXPECT_LT(s.ZoomPercent, percentBefore); }
