@@ -1,6 +1,7 @@
 // Slideshows in the main window, started from the menu through the
 // settings dialog, over a folder of real JPEGs.
 #include "app/SlideshowFixture.h"
+#include "app/forms/SlideshowFlow.h"
 #include "display/forms/PhotoView.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDBusConnection>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -68,6 +70,26 @@ TEST_F(SlideshowWindowTest, AKeyDuringTheWaitStopsAndThePhotoOnViewStaysCurrent)
     const int before = s.CurrentPhoto;
     Key(Qt::Key_X);
     EXPECT_EQ(s.CurrentPhoto, before + 1);
+}
+
+TEST_F(SlideshowWindowTest, ADialogOpenedDuringARunTakesItsKeys)
+{
+    // As the unsaved-edits prompt does when the run leaves an edited photo:
+    // Esc must reach the dialog, not stop or step the run.
+    int result = -1;
+    QTimer::singleShot(1200, [&] {
+        QDialog prompt(form.get());
+        QTimer::singleShot(100, &prompt, [&prompt] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&prompt, &escape);
+        });
+        QTimer::singleShot(3000, &prompt, [&prompt] { prompt.done(99); });  // never answered
+        result = prompt.exec();
+        form->Slideshow().Stop();
+    });
+    RunFromMenu();
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(form->State.SlideshowRunning);
 }
 
 TEST_F(SlideshowWindowTest, ClosingTheWindowDuringARunStopsItAndTheWindowStays)

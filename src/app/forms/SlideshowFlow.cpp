@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScreen>
@@ -30,7 +31,8 @@
 namespace {
 
 // Input while a run waits or draws: a next key skips the wait, anything
-// else stops; a press anywhere stops; the wheel is dropped.
+// else stops; a press anywhere stops; the wheel is dropped. A dialog opened
+// during the run gets its input as usual.
 class SlideInput : public QObject {
 public:
     explicit SlideInput(TMainForm& form, SlideshowFlow& flow) : form_(form), flow_(flow)
@@ -41,6 +43,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A dialog the run opened (the unsaved-edits prompt) takes its own input.
+        if (qobject_cast<QDialog*>(QApplication::activeModalWidget())) return false;
         switch (event->type()) {
         case QEvent::KeyPress: Key(static_cast<QKeyEvent*>(event)->key()); return true;
         case QEvent::KeyRelease:
