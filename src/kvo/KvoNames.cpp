@@ -74,8 +74,11 @@ int KvoNumber(const QString& name)
     const QString rest = stem.mid(stem.lastIndexOf(u'_') + 1);
     const qsizetype dash = rest.lastIndexOf(u'-');
     if (dash < 0) return 0;
+    // Three digits at most: "-1000" is no number of ours, never row 100.
+    const QString digits = rest.mid(dash + 1);
+    if (digits.size() > 3) return 0;
     bool ok = false;
-    const int number = rest.mid(dash + 1, 3).toInt(&ok);
+    const int number = digits.toInt(&ok);
     return ok && number >= 0 && number <= MaxKvoNumber ? number : 0;
 }
 

@@ -70,9 +70,18 @@ bool SaveKvoUnderRow(ViewerState& s, int row, const QString& comment, int fixedC
     return true;
 }
 
+bool NewKvoNumberAvailable(int kvoListCount)
+{
+    if (kvoListCount < MaxKvoNumber) return true;
+    ShowMessageLines({QStringLiteral("Kuvo形式ファイルの番号は、999までです。"),
+                      QStringLiteral("これ以上、新しい番号は付けられません。")});
+    return false;
+}
+
 bool SaveKvoUnderNewNumber(ViewerState& s, int kvoListCount, const QString& comment, int fixedComment,
                            const KvoCommandHooks& hooks)
 {
+    if (!NewKvoNumberAvailable(kvoListCount)) return false;
     const QString name = KvoTargetName(s.DisplayedPhoto, kvoListCount + 1, s.UpperCaseExtension);
     s.PhotoComment = comment;
     s.PhotoFixedComment = fixedComment;

@@ -25,6 +25,10 @@ int FixedCommentFor(const ViewerState& state, bool fixComment);
 bool SaveKvoUnderRow(ViewerState& state, int row, const QString& comment, int fixedComment,
                      const KvoCommandHooks& hooks);
 // Save under the first number after the listed ones.
+// Whether a new number follows the listed ones; after 999 it says that no
+// further number can be given, and the caller stops.
+bool NewKvoNumberAvailable(int kvoListCount);
+
 bool SaveKvoUnderNewNumber(ViewerState& state, int kvoListCount, const QString& comment,
                            int fixedComment, const KvoCommandHooks& hooks);
 

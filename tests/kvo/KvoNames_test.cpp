@@ -35,10 +35,13 @@ TEST(KvoNames, KvoToPhotoNameUsesTheLastUnderscore)
 
 TEST(KvoNames, KvoNumberReadsTheDigitsAfterTheLastDash)
 {
+    // A number of four digits is no Kvo number: read as its first three it
+    // would stand for (and overwrite) another file.
     const std::pair<const char*, int> cases[] = {
         {"photo_jpg.kvo", 0}, {"photo_jpg-001.kvo", 1}, {"dir/photo_JPG-042.KVO", 42},
         {"photo_jpg-999.kvo", 999}, {"my-photo_jpg.kvo", 0}, {"photo.jpg", 0},
-        {"photo_jpg-abc.kvo", 0}, {"photo_jpg-1234.kvo", 123}, {"photo_jpg-002.bmp", 0},
+        {"photo_jpg-abc.kvo", 0}, {"photo_jpg-1234.kvo", 0}, {"photo_jpg-1000.kvo", 0},
+        {"photo_jpg-100.kvo", 100}, {"photo_jpg-002.bmp", 0},
     };
     for (const auto& [name, number] : cases) EXPECT_EQ(KvoNumber(S(name)), number) << name;
 }

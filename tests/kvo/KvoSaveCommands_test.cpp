@@ -4,6 +4,7 @@
 #include "folders/PhotoList.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNumberList.h"
+#include "kvo/KvoNames.h"
 #include "kvo/KvoSaveCommands.h"
 #include "platform/TextFile.h"
 #include "support/Fixtures.h"
@@ -146,6 +147,21 @@ TEST_F(KvoSaveTest, ANewNumberFollowsTheListedOnes)
     EXPECT_TRUE(QFile::exists(folder.file("photo_JPG-004.kvo")));
     EXPECT_EQ(s.CurrentPhoto, IndexOf("photo_JPG-004.kvo"));
     EXPECT_TRUE(calls.contains("labels photo_JPG-004.kvo"));
+}
+
+TEST_F(KvoSaveTest, NoNumberFollowsTheNineHundredNinetyNinth)
+{
+    for (int n = 1; n <= 999; ++n)
+        folder.write(QStringLiteral("photo_jpg-%1.kvo").arg(n, 3, 10, QChar(u'0')), KvoBytes("v"));
+    const QByteArray hundredth = ReadAll(folder.file("photo_jpg-100.kvo"));
+    const KvoNumberList list = BuildKvoNumberList(folder.path(), s.DisplayedPhoto);
+    ASSERT_EQ(list.KvoListCount, 999);
+    EXPECT_FALSE(SaveKvoUnderNewNumber(s, list.KvoListCount, "千番目", 0, Hooks()));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].value(0), QStringLiteral("Kuvo形式ファイルの番号は、999までです。"));
+    EXPECT_EQ(s.DisplayedPhoto, "photo.JPG");
+    EXPECT_TRUE(FindFileNoCase(folder.path(), "photo_jpg-1000.kvo").isEmpty());
+    EXPECT_EQ(ReadAll(folder.file("photo_jpg-100.kvo")), hundredth);
 }
 
 TEST_F(KvoSaveTest, AFailedOverwriteKeepsTheOldFileWholeAndTheEdits)

@@ -32,6 +32,7 @@ TKvoRenameForm::TKvoRenameForm(ViewerState& state, KvoCommandHooks hooks, QWidge
     });
     connect(RenameBtn, &QPushButton::clicked, this, &TKvoRenameForm::RenameToRow);
     connect(AddRenameBtn, &QPushButton::clicked, this, [this] {
+        if (!NewKvoNumberAvailable(KvoListCount())) return;
         Rename(KvoTargetName(s_.DisplayedPhoto, KvoListCount() + 1, s_.UpperCaseExtension));
     });
     connect(MotoGazouBtn, &QPushButton::clicked, this, [this] { done(HandOverResult); });
