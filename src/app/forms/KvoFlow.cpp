@@ -8,7 +8,6 @@
 #include "display/forms/ExifPanel.h"
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
-#include "kvo/KvoNames.h"
 #include "kvo/forms/KvoRename.h"
 #include "kvo/forms/KvoSave.h"
 #include "platform/DialogService.h"
@@ -18,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 
 namespace {
 

@@ -37,17 +37,16 @@ void TMainForm::RegisterTransferCommands(FileFlow& files)
 {
     auto host = std::make_unique<MainTransferHost>(*this, [&files] { files.ReleaseDisplayedPhoto(); });
     transfer_ = new TransferFlow(State, this, std::move(host));
-    TransferFlow* transfer = transfer_;
     using enum CommandId;
     const CommandId toComputer[] = {TensouDtoPCMenu1, TensouDtoPCMenu2, TensouDtoPCMenu3};
     const CommandId toCamera[] = {TensouPCtoDMenu1, TensouPCtoDMenu2, TensouPCtoDMenu3};
     for (int n = 1; n <= 3; ++n) {
-        On(toComputer[n - 1], [transfer, n](const Invocation&) { transfer->Transfer(n, false); });
-        On(toCamera[n - 1], [transfer, n](const Invocation&) { transfer->Transfer(n, true); });
+        On(toComputer[n - 1], [this, n](const Invocation&) { transfer_->Transfer(n, false); });
+        On(toCamera[n - 1], [this, n](const Invocation&) { transfer_->Transfer(n, true); });
     }
-    On(TensouSetteiMenu, [transfer](const Invocation&) { transfer->CameraSettings(); });
-    On(MakeFolderMenu, [transfer](const Invocation&) { transfer->SortByDate(); });
+    On(TensouSetteiMenu, [this](const Invocation&) { transfer_->CameraSettings(); });
+    On(MakeFolderMenu, [this](const Invocation&) { transfer_->SortByDate(); });
     // The marks say whether each camera is there at the moment the menu opens.
     if (QMenu* menu = MenuItem(QStringLiteral("TensouMenu"))->menu())
-        connect(menu, &QMenu::aboutToShow, transfer, &TransferFlow::RefreshCaptions);
+        connect(menu, &QMenu::aboutToShow, transfer_, &TransferFlow::RefreshCaptions);
 }

@@ -21,8 +21,6 @@
 #include "slideshow/forms/FullGamen.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
-#include <QAction>
-
 ViewFlow::ViewFlow(TMainForm& form) : QObject(&form), f_(form), s_(form.State), display_(form.Display) {}
 
 void ViewFlow::OpenPhoto(int index)
