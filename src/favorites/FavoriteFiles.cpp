@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace FavoriteFiles {
 
@@ -45,22 +47,23 @@ bool keepUnpaired(const QString& programFolder, const QStringList& keys, const Q
 
 }  // namespace
 
-void RecoverPairWrite(const QString& programFolder)
+void RecoverWrite(const QString& programFolder)
 {
-    const QString keys = in(programFolder, KeyFile), paths = in(programFolder, PathFile);
+    const QString files[] = {in(programFolder, FolderFile), in(programFolder, KeyFile), in(programFolder, PathFile)};
     const QString mark = in(programFolder, CommitMark);
     if (QFile::exists(mark)) {
-        // Both new files were whole before the mark was made: finish.
-        if (finishRename(keys) && finishRename(paths)) QFile::remove(mark);
+        // Every new file was whole before the mark was made: finish.
+        bool finished = true;
+        for (const QString& file : files) finished = finishRename(file) && finished;
+        if (finished) QFile::remove(mark);
         return;
     }
-    QFile::remove(pending(keys));
-    QFile::remove(pending(paths));
+    for (const QString& file : files) QFile::remove(pending(file));
 }
 
 Lists Load(const QString& programFolder, LoadReport* report)
 {
-    RecoverPairWrite(programFolder);
+    RecoverWrite(programFolder);
     Lists lists;
     // A long paths file is read beside the rest (the keys file is about as
     // long); a short one is not worth a thread.
@@ -84,31 +87,54 @@ Lists Load(const QString& programFolder, LoadReport* report)
     return lists;
 }
 
+namespace {
+
+// Replaces the named files together: all or, after a kill, none.
+bool saveTogether(const QString& programFolder, const std::vector<std::pair<QString, QStringList>>& files)
+{
+    RecoverWrite(programFolder);  // an earlier cut-off write first
+    const QString mark = in(programFolder, CommitMark);
+    bool written = true;
+    for (const auto& [name, lines] : files)
+        written = written && WriteFileWhole(pending(in(programFolder, name)), TextFile::LinesBytes(lines));
+    if (!written || !WriteFileWhole(mark, QByteArray())) {
+        for (const auto& file : files) QFile::remove(pending(in(programFolder, file.first)));
+        return false;
+    }
+    bool renamed = true;
+    for (const auto& file : files) renamed = renamed && finishRename(in(programFolder, file.first));
+    // A failed rename leaves the mark: the next load finishes the write.
+    if (renamed) QFile::remove(mark);
+    return renamed;
+}
+
+}  // namespace
+
+// One file goes the same way: a killed write then leaves no temporary file
+// behind, and never finishes late over a newer one.
 bool SaveFolders(const QString& programFolder, const QStringList& folders)
 {
-    return TextFile::WriteLines(in(programFolder, FolderFile), folders);
+    return saveTogether(programFolder, {{FolderFile, folders}});
 }
 
 bool SaveKeys(const QString& programFolder, const QStringList& keys)
 {
-    return TextFile::WriteLines(in(programFolder, KeyFile), keys);
+    return saveTogether(programFolder, {{KeyFile, keys}});
+}
+
+bool SavePaths(const QString& programFolder, const QStringList& paths)
+{
+    return saveTogether(programFolder, {{PathFile, paths}});
 }
 
 bool SavePair(const QString& programFolder, const QStringList& keys, const QStringList& paths)
 {
-    RecoverPairWrite(programFolder);  // an earlier cut-off write first
-    const QString keyPath = in(programFolder, KeyFile), pathPath = in(programFolder, PathFile);
-    const QString mark = in(programFolder, CommitMark);
-    if (!WriteFileWhole(pending(keyPath), TextFile::LinesBytes(keys)) ||
-        !WriteFileWhole(pending(pathPath), TextFile::LinesBytes(paths)) || !WriteFileWhole(mark, QByteArray())) {
-        QFile::remove(pending(keyPath));
-        QFile::remove(pending(pathPath));
-        return false;
-    }
-    const bool renamed = finishRename(keyPath) && finishRename(pathPath);
-    // A failed rename leaves the mark: the next load finishes the pair.
-    if (renamed) QFile::remove(mark);
-    return renamed;
+    return saveTogether(programFolder, {{KeyFile, keys}, {PathFile, paths}});
+}
+
+bool SaveFoldersAndKeys(const QString& programFolder, const QStringList& folders, const QStringList& keys)
+{
+    return saveTogether(programFolder, {{FolderFile, folders}, {KeyFile, keys}});
 }
 
 QStringList UnpairedLinesMessage(int count)

@@ -4,13 +4,14 @@
 //   Okini.dat   favourite keys ("a\b\name.jpg", or "name.jpg" in the root)
 //   Okini2.dat  the photo path of the key on the same line of Okini.dat
 //
-// Okini.dat and Okini2.dat must stay line-parallel, so they are replaced
-// together: both are written whole to ".new" files, a commit mark is made,
-// both are renamed into place, and the mark goes. A writer killed after the
-// mark is finished by the next load; one killed before it leaves the old
-// pair. Pairs found unequal in length all the same (hand edits, older
-// writers) keep their common prefix; the unpaired lines are saved in a side
-// file and reported once.
+// Okini.dat and Okini2.dat must stay line-parallel, and the keys of
+// Okini.dat name folders of OkiniF.dat, so a change that touches more than
+// one file replaces them together (a change of one goes the same way): each
+// is written whole to a ".new" file, a commit mark is made, all are renamed
+// into place, and the mark goes. A writer killed after the mark is finished
+// by the next load; one killed before it leaves the old files. Pairs found unequal in length all the same
+// (hand edits, older writers) keep their common prefix; the unpaired lines
+// are saved in a side file and reported once.
 
 #include "platform/TextLines.h"
 
@@ -46,12 +47,16 @@ Lists Load(const QString& programFolder, LoadReport* report = nullptr);
 bool SaveFolders(const QString& programFolder, const QStringList& folders);
 // Writes Okini.dat alone (renames and moves keep every line in place).
 bool SaveKeys(const QString& programFolder, const QStringList& keys);
+// Writes Okini2.dat alone (photos moved on disk).
+bool SavePaths(const QString& programFolder, const QStringList& paths);
 // Replaces Okini.dat and Okini2.dat together (keys and paths of equal length).
 bool SavePair(const QString& programFolder, const QStringList& keys, const QStringList& paths);
+// Replaces OkiniF.dat and Okini.dat together (a folder renamed with its keys).
+bool SaveFoldersAndKeys(const QString& programFolder, const QStringList& folders, const QStringList& keys);
 
-// Finishes a pair write that was cut off after its commit mark, or drops one
-// cut off before it. Done by Load; exposed for the tests.
-void RecoverPairWrite(const QString& programFolder);
+// Finishes a joint write that was cut off after its commit mark, or drops
+// one cut off before it. Done by Load and before every write.
+void RecoverWrite(const QString& programFolder);
 
 // The message shown once when unpaired lines were set aside.
 QStringList UnpairedLinesMessage(int count);

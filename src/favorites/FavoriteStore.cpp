@@ -116,28 +116,20 @@ int FavoriteStore::SelectedCount() const
     return int(std::count_if(Entries.begin(), Entries.end(), [](const FavoriteEntry& e) { return e.Selected; }));
 }
 
-bool FavoriteStore::SaveFoldersOrSay()
+bool FavoriteStore::SaveOrSay(bool saved)
 {
-    if (FavoriteFiles::SaveFolders(programFolder_, FavoriteFolders)) return true;
+    if (saved) return true;
     sayNotSaved();
     Load();  // what is on disk stays what is shown
     return false;
 }
 
-bool FavoriteStore::SaveKeysOrSay()
-{
-    if (FavoriteFiles::SaveKeys(programFolder_, FavoriteKeys.All())) return true;
-    sayNotSaved();
-    Load();
-    return false;
-}
+bool FavoriteStore::SaveFoldersOrSay() { return SaveOrSay(FavoriteFiles::SaveFolders(programFolder_, FavoriteFolders)); }
+bool FavoriteStore::SaveKeysOrSay() { return SaveOrSay(FavoriteFiles::SaveKeys(programFolder_, FavoriteKeys.All())); }
 
 bool FavoriteStore::SavePairOrSay()
 {
-    if (FavoriteFiles::SavePair(programFolder_, FavoriteKeys.All(), FavoritePaths.All())) return true;
-    sayNotSaved();
-    Load();
-    return false;
+    return SaveOrSay(FavoriteFiles::SavePair(programFolder_, FavoriteKeys.All(), FavoritePaths.All()));
 }
 
 bool FavoriteStore::Add(const QString& key, const QString& photoPath)
@@ -266,7 +258,7 @@ bool FavoriteStore::RenameFolder(const QString& oldPath, const QString& typed, Q
     for (QString& line : FavoriteFolders) line = Moved(line, oldPath, newPath);
     for (QString& key : FavoriteKeys.Edit())
         if (key.startsWith(oldPath + Separator)) key = newPath + key.mid(oldPath.size());
-    if (!SaveFoldersOrSay() || !SaveKeysOrSay()) return false;
+    if (!SaveOrSay(FavoriteFiles::SaveFoldersAndKeys(programFolder_, FavoriteFolders, FavoriteKeys.All()))) return false;
     if (renamed) *renamed = newPath;
     return true;
 }
@@ -307,10 +299,9 @@ bool FavoriteStore::DeleteFolder(const QString& path, DeleteOrigin origin, int l
 
 bool FavoriteStore::RewritePhotoPaths(const QString& programFolder, const QString& oldPath, const QString& newPath)
 {
-    FavoriteFiles::RecoverPairWrite(programFolder);
-    const QString file = QDir(programFolder).filePath(FavoriteFiles::PathFile);
-    QStringList paths = TextFile::ReadLines(file);
+    FavoriteFiles::RecoverWrite(programFolder);
+    QStringList paths = TextFile::ReadLines(QDir(programFolder).filePath(FavoriteFiles::PathFile));
     for (QString& p : paths)
         if (p == oldPath || p.startsWith(oldPath + u'/')) p = newPath + p.mid(oldPath.size());
-    return TextFile::WriteLines(file, paths);
+    return FavoriteFiles::SavePaths(programFolder, paths);
 }

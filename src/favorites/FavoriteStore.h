@@ -76,6 +76,7 @@ public:
     static bool RewritePhotoPaths(const QString& programFolder, const QString& oldPath, const QString& newPath);
 
 private:
+    bool SaveOrSay(bool saved);
     bool SaveFoldersOrSay();
     bool SaveKeysOrSay();
     bool SavePairOrSay();

@@ -13,10 +13,16 @@ namespace {
 
 using Pair = std::pair<QStringList, QStringList>;
 
-Pair loadedPair(const QString& folder)
+// The three lists as a load finds them: folders, keys, paths.
+struct Files {
+    QStringList folders, keys, paths;
+    bool operator==(const Files&) const = default;
+};
+
+Files loadedFiles(const QString& folder)
 {
     const FavoriteFiles::Lists lists = FavoriteFiles::Load(folder);
-    return {lists.Keys.All(), lists.Paths.All()};
+    return {lists.Folders, lists.Keys.All(), lists.Paths.All()};
 }
 
 struct KillResult {
@@ -25,15 +31,15 @@ struct KillResult {
 };
 
 // Kills `write` at every system call stop; after each kill a load must find
-// the old pair or the new pair, never a mix.
-KillResult KillPairWriteEverywhere(const FavoriteFixture& f, const Pair& before, const Pair& after,
-                                   const std::function<bool()>& write)
+// all the old files or all the new ones, never a mix.
+KillResult KillWriteEverywhere(const FavoriteFixture& f, const Files& before, const Files& after,
+                               const std::function<bool()>& write)
 {
     KillResult result;
     auto prepare = [&] {
         QDir(f.program.path()).removeRecursively();
         QDir().mkpath(f.program.path());
-        f.files({}, before.first, before.second);
+        f.files(before.folders, before.keys, before.paths);
     };
     prepare();
     const std::optional<int> stops = KilledWriter::CountStops(write);
@@ -42,17 +48,20 @@ KillResult KillPairWriteEverywhere(const FavoriteFixture& f, const Pair& before,
         return result;
     }
     result.stops = *stops;
-    if (loadedPair(f.program.path()) != after) result.failures << "a whole write did not give the new pair";
+    if (loadedFiles(f.program.path()) != after) result.failures << "a whole write did not give the new files";
     for (int stop = 0; stop < *stops; ++stop) {
         prepare();
         if (KilledWriter::KillAtStop(write, stop) == KilledWriter::Kill::NotTraced) {
             result.failures << QStringLiteral("stop %1: not traced").arg(stop);
             continue;
         }
-        const Pair found = loadedPair(f.program.path());
+        const Files found = loadedFiles(f.program.path());
         if (found == before) ++result.old;
         else if (found == after) ++result.fresh;
-        else result.failures << QStringLiteral("stop %1: %2 keys, %3 paths").arg(stop).arg(found.first.size()).arg(found.second.size());
+        else
+            result.failures << QStringLiteral("stop %1: folders %2, keys %3, paths %4")
+                                   .arg(stop)
+                                   .arg(found.folders.join(u'|'), found.keys.join(u'|'), found.paths.join(u'|'));
         // The load leaves nothing of the write behind.
         const QStringList left = FilesIn(f.program.path());
         if (left != QStringList({"Okini.dat", "Okini2.dat", "OkiniF.dat"}))
@@ -61,6 +70,9 @@ KillResult KillPairWriteEverywhere(const FavoriteFixture& f, const Pair& before,
     return result;
 }
 
+bool traceable() { return KilledWriter::CountStops([] { return true; }).has_value(); }
+const char* const NoTrace = "this machine does not let a process trace its own child (ptrace), so writes cannot be stopped part-way";
+
 }  // namespace
 
 // Removing the first favourite keeps the line count of neither file, yet a
@@ -68,10 +80,9 @@ KillResult KillPairWriteEverywhere(const FavoriteFixture& f, const Pair& before,
 // wrongly from line 1 on: the commit mark lets the next load finish the pair.
 TEST(FavoritePairWrite, AKilledWriterLeavesTheOldPairOrTheNewOne)
 {
-    if (!KilledWriter::CountStops([] { return true; }))
-        GTEST_SKIP() << "this machine does not let a process trace its own child (ptrace), so writes cannot be stopped part-way";
+    if (!traceable()) GTEST_SKIP() << NoTrace;
     FavoriteFixture f;
-    const Pair before{{"a\\1.jpg", "a\\2.jpg", "a\\3.jpg"}, {"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}};
+    const Files before{{"a"}, {"a\\1.jpg", "a\\2.jpg", "a\\3.jpg"}, {"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}};
     struct Case {
         const char* name;
         Pair after;
@@ -80,10 +91,60 @@ TEST(FavoritePairWrite, AKilledWriterLeavesTheOldPairOrTheNewOne)
         {"add one", {{"a\\1.jpg", "a\\2.jpg", "a\\3.jpg", "4.jpg"}, {"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/写真/4.jpg"}}},
     };
     for (const Case& c : cases) {
-        const KillResult r = KillPairWriteEverywhere(f, before, c.after, [&f, &c] {
+        const Files after{before.folders, c.after.first, c.after.second};
+        const KillResult r = KillWriteEverywhere(f, before, after, [&f, &c] {
             return FavoriteFiles::SavePair(f.program.path(), c.after.first, c.after.second);
         });
         std::printf("%-18s %3d stops: old pair after %d kills, new after %d\n", c.name, r.stops, r.old, r.fresh);
+        EXPECT_TRUE(r.failures.isEmpty()) << c.name << ": " << r.failures.join('\n').toStdString();
+        EXPECT_GT(r.old, 0) << c.name;
+        EXPECT_GT(r.fresh, 0) << c.name;
+    }
+}
+
+// Every folder change, made through the store as the windows make it and
+// killed at every system call: a folder renamed must never lose its keys
+// (the keys renamed but not the folder, or the other way round).
+TEST(FavoriteFolderWrite, AKilledFolderChangeLeavesTheOldFilesOrTheNewOnes)
+{
+    if (!traceable()) GTEST_SKIP() << NoTrace;
+    FavoriteFixture f;
+    TempFolder photos;
+    photos.write("1.jpg", "x");
+    const QString photo = photos.file("1.jpg");
+    const Files before{{"家族 写真", "旅行", "空", "家族 写真\\子"},
+                       {"家族 写真\\1.jpg", "家族 写真\\子\\2.jpg", "旅行\\3.jpg", "4.jpg"},
+                       {photo, photo, photo, photo}};
+    auto store = [&f] {
+        FavoriteStore s(f.program.path());
+        s.Load();
+        return s;
+    };
+    struct Case {
+        const char* name;
+        Files after;
+        std::function<bool()> change;
+    } cases[] = {
+        {"create",
+         {{"新しいフォルダ", "家族 写真", "旅行", "空", "家族 写真\\子"}, before.keys, before.paths},
+         [&] { return store().MakeFolder("", "新しいフォルダ", FavoriteStore::MakeOrigin::NewFolderButton); }},
+        {"rename",
+         {{"家", "旅行", "空", "家\\子"}, {"家\\1.jpg", "家\\子\\2.jpg", "旅行\\3.jpg", "4.jpg"}, before.paths},
+         [&] { return store().RenameFolder("家族 写真", "家", nullptr); }},
+        {"delete",
+         {{"家族 写真", "旅行", "家族 写真\\子"}, before.keys, before.paths},
+         [&] { return store().DeleteFolder("空", FavoriteStore::DeleteOrigin::AddDialog, 0, nullptr); }},
+        {"move",
+         {before.folders, {"家族 写真\\1.jpg", "家族 写真\\子\\2.jpg", "家族 写真\\3.jpg", "4.jpg"}, before.paths},
+         [&] {
+             FavoriteStore s = store();
+             s.LoadFolder("旅行", 1, 1);
+             return s.Move("旅行", 0, "家族 写真");
+         }},
+    };
+    for (const Case& c : cases) {
+        const KillResult r = KillWriteEverywhere(f, before, c.after, c.change);
+        std::printf("%-8s %3d stops: old files after %d kills, new after %d\n", c.name, r.stops, r.old, r.fresh);
         EXPECT_TRUE(r.failures.isEmpty()) << c.name << ": " << r.failures.join('\n').toStdString();
         EXPECT_GT(r.old, 0) << c.name;
         EXPECT_GT(r.fresh, 0) << c.name;
