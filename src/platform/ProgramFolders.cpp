@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -16,10 +17,32 @@ bool AcceptsNewFiles(const QString& folder)
     return probe.open();
 }
 
+bool IsInstalledFolder(const QString& executableFolder)
+{
+    const QDir folder(executableFolder);
+    return folder.dirName() == QStringLiteral("bin") && !folder.exists(QStringLiteral("CMakeCache.txt")) &&
+           QFileInfo(folder.filePath(QStringLiteral("../share/Kuvolia"))).isDir();
+}
+
 QString ChooseProgramFolder(const QString& executableFolder, const QString& dataFolder)
 {
-    if (AcceptsNewFiles(executableFolder)) return QDir::cleanPath(executableFolder);
+    // An installed copy's folder may be writable (a prefix in the home
+    // folder), but settings and caches do not belong beside the programs.
+    if (!IsInstalledFolder(executableFolder) && AcceptsNewFiles(executableFolder))
+        return QDir::cleanPath(executableFolder);
     return QDir::cleanPath(dataFolder + QStringLiteral("/Kuvolia"));
+}
+
+QStringList AdoptEarlierFiles(const QString& from, const QString& to, const QStringList& names)
+{
+    QStringList copied;
+    if (QDir::cleanPath(from) == QDir::cleanPath(to)) return copied;
+    for (const QString& name : names) {
+        const QString source = from + u'/' + name, target = to + u'/' + name;
+        if (QFileInfo::exists(target) || !QFileInfo(source).isFile()) continue;
+        if (QFile::copy(source, target)) copied << name;
+    }
+    return copied;
 }
 
 QString ResolveProgramFolder()

@@ -12,8 +12,14 @@ QString ProgramFolder()
 {
     const QString overridden = qEnvironmentVariable("KUVOLIA_PROGRAM_FOLDER");
     if (!overridden.isEmpty()) return QDir::cleanPath(QDir(overridden).absolutePath());
+    // The viewer's rule: an installed copy (bin/ beside share/Kuvolia, not a
+    // build folder) keeps its files in the data folder, others beside it.
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (QFileInfo(executableFolder).isWritable()) return executableFolder;
+    const QDir folder(executableFolder);
+    const bool installed = folder.dirName() == QStringLiteral("bin") &&
+                           !folder.exists(QStringLiteral("CMakeCache.txt")) &&
+                           QFileInfo(folder.filePath(QStringLiteral("../share/Kuvolia"))).isDir();
+    if (!installed && QFileInfo(executableFolder).isWritable()) return executableFolder;
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/Kuvolia"));
 }

@@ -15,6 +15,7 @@
 #include "app/forms/SlideshowFlow.h"
 #include "app/forms/ViewFlow.h"
 #include "display/PhotoPrefetch.h"
+#include "favorites/FavoriteFiles.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
 #include "display/forms/HenshuPanel.h"
@@ -53,6 +54,12 @@ void CreateProgramFolders(ViewerState& state)
     // A folder that cannot be made (read-only medium) only costs the cache:
     // thumbnails are then made in memory.
     QDir().mkpath(state.ProgramFolder);
+    // Settings and favourites an earlier version kept beside an installed copy.
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (ProgramFolders::IsInstalledFolder(executableFolder))
+        ProgramFolders::AdoptEarlierFiles(executableFolder, state.ProgramFolder,
+                                          {SettingsFile::FileName, OwnSettingsFile::FileName, FavoriteFiles::FolderFile,
+                                           FavoriteFiles::KeyFile, FavoriteFiles::PathFile});
     QDir().mkpath(state.TempFolder);
     for (const char* sub : {"/01", "/02", "/03"}) QDir().mkpath(state.ThumbnailFolder + QLatin1String(sub));
 }
