@@ -1,18 +1,15 @@
 // Kuvolia: the photo viewer.
+#include "app/forms/AppIdentity.h"
 #include "app/forms/FormDialogs.h"
 #include "app/forms/Main.h"
 #include "platform/forms/QtJapanese.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kuvolia"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kuvolia"));
-    QApplication::setDesktopFileName(QStringLiteral("kuvolia"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kuvolia.png")));
+    SetApplicationIdentity();
     InstallQtJapanese(app);
     FormDialogs dialogs;
     DialogService::Install(&dialogs);
