@@ -106,7 +106,16 @@ bool MoveFileWithCache(ViewerState& s, int folderNo, const QString& source, cons
         return false;
     }
     CarryCacheFiles(s, folderNo, source, destination, moved.SourceRemoved);
+    if (report && !moved.SourceRemoved) ShowMessageLines(SourceKeptLines(nameOf(source)));
     return true;
+}
+
+QStringList SourceKeptLines(const QString& name)
+{
+    return {QStringLiteral("ファイル「") + name + QStringLiteral("」を移動先にコピーしましたが、"),
+            QStringLiteral("元のファイルを削除できませんでした。"),
+            QStringLiteral("（書き込みのできない場所です。"),
+            QStringLiteral("　元のファイルもそのまま残してあります）")};
 }
 
 void CarryCacheFiles(ViewerState& s, int folderNo, const QString& source, const QString& destination,

@@ -45,10 +45,13 @@ QStringList RenameFailedLines();
 // by a checked copy; the cache files go from photo folder n's cache to the
 // selected photo folder's. With report, a failure says so. True when the
 // file is at destination (its source may have stayed if it could not be
-// removed; then the source keeps its cache files too).
+// removed; then the source keeps its cache files too, and with report the
+// user is told that both files are there).
 bool MoveFileWithCache(ViewerState& state, int folderNo, const QString& source,
                        const QString& destination, bool report);
 QStringList MoveFailedLines();
+// The lines that say a move became a copy: the source could not be removed.
+QStringList SourceKeptLines(const QString& name);
 // The cache files of a photo that moved from source to destination: copied
 // from photo folder n's cache to the selected photo folder's, the old ones
 // deleted when the source file is gone.

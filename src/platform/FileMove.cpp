@@ -141,7 +141,10 @@ MoveOutcome MoveFileNoReplace(const QString& from, const QString& to)
     if (!isRegularFile(source)) return {};
     const int renamed = renameNoReplace(source, QFile::encodeName(to));
     if (renamed == 0) return {true, true};
-    if (renamed != EXDEV || !CopyFileVerified(from, to)) return {};
+    // Another file system, or a source folder that may not be changed (a
+    // read-only folder or medium): a copy, as far as the source allows.
+    const bool copyInstead = renamed == EXDEV || renamed == EACCES || renamed == EPERM || renamed == EROFS;
+    if (!copyInstead || !CopyFileVerified(from, to)) return {};
     return {true, ::unlink(source.constData()) == 0};
 }
 

@@ -29,6 +29,7 @@ struct MoveOutcome {
     bool SourceRemoved = false;  // and no longer at the source
 };
 // Moves from to to (which must not exist): a rename on one file system,
-// else CopyFileVerified and then the removal of the source. When the source
-// cannot be removed after a good copy, both files stay.
+// else CopyFileVerified and then the removal of the source. A source in a
+// folder that may not be changed is copied too. When the source cannot be
+// removed after a good copy, both files stay (SourceRemoved false).
 MoveOutcome MoveFileNoReplace(const QString& from, const QString& to);

@@ -2,6 +2,7 @@
 
 #include "FileOpsFixture.h"
 #include "folders/FolderTree.h"
+#include "fileops/PhotoFiles.h"
 #include "platform/FileMove.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -217,4 +219,38 @@ TEST_F(OtherFileSystem, DropMovesPhotoAndKvoFilesAcross)
     EXPECT_EQ(FilesIn(dir.file("usb")), (QStringList{"a.jpg", "a_jpg-001.kvo"}));
     EXPECT_EQ(ReadAll(dir.file("usb/a_jpg-001.kvo")), "bytes of a_jpg-001.kvo");
     EXPECT_TRUE(FilesIn(f.file("photos")).isEmpty());
+}
+
+// A photo in a folder that may not be changed: a read-only medium (a
+// read-only tmpfs, as root) or a folder without write permission. The move
+// becomes a copy, both files stay, and the user is told so.
+TEST(MoveToTreeNode, ASourceThatCannotBeRemovedIsCopiedAndSaidSo)
+{
+    FileOpsFixture f;
+    const QString card = f.file("photos/card");
+    QDir().mkpath(card);
+    QDir().mkpath(f.file("photos/dest"));
+    const QByteArray native = QFile::encodeName(card);
+    const bool root = geteuid() == 0;
+    if (root && ::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    f.write("photos/card/a.jpg", "photo a");
+    f.write("photos/card/a_jpg-001.kvo", "edits of a");
+    const bool locked = root ? ::mount("tmpfs", native.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0
+                             : ::chmod(native.constData(), 0555) == 0;
+    f.state->CurrentFolder = card;
+    FolderTreeModel model;
+    FolderNode* top = RebuildTree(model, f.file("photos"), f.file("photos"), {f.file("photos"), true});
+
+    const bool moved = locked && MoveToTreeNode(*f.state, f.view, model, top->FindChild("dest"), card + "/a.jpg", false);
+
+    const QStringList left = FilesIn(card);
+    if (root) ::umount2(native.constData(), MNT_DETACH);
+    else ::chmod(native.constData(), 0755);
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(f.dialogs.shown, QList<QStringList>{SourceKeptLines("a.jpg")});
+    EXPECT_EQ(left, (QStringList{"a.jpg", "a_jpg-001.kvo"}));
+    EXPECT_EQ(FilesIn(f.file("photos/dest")), (QStringList{"a.jpg", "a_jpg-001.kvo"}));
+    EXPECT_EQ(ReadAll(f.file("photos/dest/a.jpg")), "photo a");
 }
