@@ -16,6 +16,7 @@ enum Tag : quint16 {
 };
 
 constexpr qint64 EntrySize = 12;
+constexpr quint32 BigTiffVersion = 43;
 
 struct Entry {
     quint16 tag;
@@ -33,11 +34,12 @@ public:
 
     bool Run()
     {
-        char order[2];
-        if (!source_.Read(base_, 2, order)) return false;
-        littleEndian_ = order[0] == 'I' && order[1] == 'I';
-        // The first IFD is taken at offset 8 whatever the header says.
-        return walkIfd(base_ + 8, true);
+        char header[8];
+        if (!source_.Read(base_, 8, header)) return false;
+        littleEndian_ = header[0] == 'I' && header[1] == 'I';
+        // A BigTIFF's IFDs have another layout; it holds no camera block we show.
+        if (number(header + 2, 2) == BigTiffVersion) return true;
+        return walkIfd(base_ + number(header + 4, 4), true);
     }
 
 private:

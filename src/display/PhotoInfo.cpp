@@ -19,16 +19,17 @@ ExifKind kindOf(const QString& fileName)
 
 // The TIFF header of a JPEG starts 12 bytes in, but only when an Exif APP1
 // segment directly follows the start marker (a JFIF file's later Exif
-// segment is not looked for). -1 = no Exif here; false = read error.
-bool locateJpegExif(const ExifSource& file, qint64& base, int& blockLength)
+// segment is not looked for). -1 = no Exif here, also for a file too short
+// to hold one: whether such a file is a photo is the decoder's to say.
+qint64 locateJpegExif(const ExifSource& file, int& blockLength)
 {
     char start[12];
-    if (!file.Read(0, 12, start)) return false;
+    if (!file.Read(0, 12, start)) return -1;
     const bool app1First = quint8(start[2]) == 0xFF && quint8(start[3]) == 0xE1;
     const bool exifHeader = QByteArrayView(start + 6, 6) == QByteArrayView("Exif\0\0", 6);
-    base = app1First && exifHeader ? 12 : -1;
-    blockLength = base < 0 ? 0 : quint8(start[4]) << 8 | quint8(start[5]);
-    return true;
+    if (!app1First || !exifHeader) return -1;
+    blockLength = quint8(start[4]) << 8 | quint8(start[5]);
+    return 12;
 }
 
 void takeTags(const ExifTags& tags, PhotoInfo& info)
@@ -46,14 +47,6 @@ void takeTags(const ExifTags& tags, PhotoInfo& info)
     info.Export.ExifHeightPos = tags.HeightPos;
 }
 
-PhotoInfo unreadable(PhotoInfo info)
-{
-    PhotoInfo result;
-    result.FileSizeLbl = info.FileSizeLbl;
-    result.Unreadable = true;
-    return result;
-}
-
 }  // namespace
 
 PhotoInfo ReadPhotoInfoFrom(const ExifSource& file, const QString& fileName)
@@ -68,12 +61,14 @@ PhotoInfo ReadPhotoInfoFrom(const ExifSource& file, const QString& fileName)
         base = 0;
         break;
     case ExifKind::Jpeg:
-        if (!locateJpegExif(file, base, info.Export.ExifBlockLength)) return unreadable(info);
+        base = locateJpegExif(file, info.Export.ExifBlockLength);
         if (base < 0) return info;
         break;
     }
+    // A damaged block shows what was read before the damage; the photo is
+    // still the decoder's to show or refuse.
     ExifTags tags;
-    if (!ExifReader::ReadTags(file, base, tags)) return unreadable(info);
+    ExifReader::ReadTags(file, base, tags);
     takeTags(tags, info);
     return info;
 }

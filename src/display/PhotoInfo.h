@@ -29,9 +29,10 @@ struct PhotoInfo {
     QString StrobeLbl;                // "★" when the flash fired, right after SatsueiLbl
     QString SatsueiLbl2;              // "(+0.3EV) 5.6mm Soft"
     ExifExportPositions Export;
-    // The file could not be read (missing, not a regular file, or its Exif
-    // block points past its end): the entry is marked unreadable and the
-    // open ends with the read-error message. Only FileSizeLbl may be set.
+    // The file cannot be opened (missing, not a regular file): the entry is
+    // marked unreadable and the open ends with the read-error message. A
+    // damaged Exif block is no such error: the texts read before the damage
+    // are kept.
     bool Unreadable = false;
 };
 

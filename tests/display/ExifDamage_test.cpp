@@ -1,8 +1,10 @@
 // Damaged, truncated and hostile Exif blocks: never a crash, a hang or a read
-// out of bounds. A block that points past the end of its file makes the photo
-// unreadable; a value too long for the read buffer is only left out.
+// out of bounds. A block that points past the end of its file shows what was
+// read before the damage and refuses nothing: whether the photo can be shown
+// is the decoder's to say. A value too long for the read buffer is left out.
 #include "display/PhotoInfo.h"
 #include "ExifTestBytes.h"
+#include "decode/ExifTexts.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +23,32 @@ ExifBuilder Camera()
         .Rational(Ifd::Exif, 37386, 350, 10);
 }
 
-// Every cut inside the Exif segment leaves some entry or value past the end.
-TEST(ExifDamage, TruncatedJpegIsUnreadableAtEveryCut)
+// Every cut inside the Exif segment leaves some entry or value past the end:
+// the texts are whole or absent, never refused, never cut in the middle.
+TEST(ExifDamage, TruncatedJpegShowsWhatWasReadAtEveryCut)
 {
     const QByteArray jpeg = CameraJpeg(Camera());
     const int segmentEnd = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+    int makerSeen = 0;
     for (int cut = 0; cut < segmentEnd; ++cut) {
         const PhotoInfo info = ReadPhotoInfoData(QByteArrayView(jpeg).first(cut), "cut.jpg");
-        ASSERT_TRUE(info.Unreadable) << "cut at " << cut;
-        EXPECT_EQ(info.CameraLbl, "");
-        EXPECT_EQ(info.Export, ExifExportPositions{});
+        ASSERT_FALSE(info.Unreadable) << "cut at " << cut;
+        EXPECT_EQ(info.FileSizeLbl, ExifTexts::FileSizeText(cut));
+        ASSERT_TRUE(info.MakerLbl.isEmpty() || info.MakerLbl == "(KUVO OPTICAL)") << "cut at " << cut;
+        ASSERT_TRUE(info.SatsueiLbl2.isEmpty() || info.SatsueiLbl2 == "35.0mm ") << "cut at " << cut;
+        makerSeen += !info.MakerLbl.isEmpty();
     }
-    EXPECT_FALSE(ReadPhotoInfoData(QByteArrayView(jpeg).first(segmentEnd), "cut.jpg").Unreadable);
+    EXPECT_GT(makerSeen, 0);  // the Make entry comes before the cuts at the block's end
+    const PhotoInfo whole = ReadPhotoInfoData(QByteArrayView(jpeg).first(segmentEnd), "cut.jpg");
+    EXPECT_EQ(whole.SatsueiLbl2, "35.0mm ");
+    EXPECT_EQ(whole.MakerLbl, "(KUVO OPTICAL)");
 }
 
+// Each block holds the maker before its damage: the maker is shown, the
+// damaged model or value is not.
 struct DamageCase {
     const char* name;
     ExifBuilder exif;
-    bool unreadable;
-    QString camera, maker;
 };
 
 std::vector<DamageCase> DamageCases()
@@ -47,21 +56,20 @@ std::vector<DamageCase> DamageCases()
     const auto withMake = [] { return ExifBuilder(Intel).Ascii(Ifd::Main, ExifBuilder::Make, "NIKON CORP"); };
     std::vector<DamageCase> cases;
     cases.push_back({"Exif pointer back to IFD0",
-                     withMake().Raw(Ifd::Main, ExifBuilder::ExifPointer, 4, 1, U32(Intel, 8)), false, "", "(NIKON)"});
+                     withMake().Raw(Ifd::Main, ExifBuilder::ExifPointer, 4, 1, U32(Intel, 8))});
     cases.push_back({"Exif pointer past the end",
-                     withMake().Raw(Ifd::Main, ExifBuilder::ExifPointer, 4, 1, U32(Intel, 0xFFFFFF00)), true, "", ""});
+                     withMake().Raw(Ifd::Main, ExifBuilder::ExifPointer, 4, 1, U32(Intel, 0xFFFFFF00))});
     cases.push_back({"Exif pointer with two values is not followed",
-                     withMake().Raw(Ifd::Main, ExifBuilder::ExifPointer, 4, 2, U32(Intel, 0xFFFFFF00)), false, "", "(NIKON)"});
+                     withMake().Raw(Ifd::Main, ExifBuilder::ExifPointer, 4, 2, U32(Intel, 0xFFFFFF00))});
     cases.push_back({"text count beyond the read buffer",
-                     withMake().Raw(Ifd::Main, ExifBuilder::Model, 2, 0xFFFFFFFF, U32(Intel, 8)), false, "", "(NIKON)"});
+                     withMake().Raw(Ifd::Main, ExifBuilder::Model, 2, 0xFFFFFFFF, U32(Intel, 8))});
     cases.push_back({"text offset past the end",
-                     withMake().Raw(Ifd::Main, ExifBuilder::Model, 2, 20, U32(Intel, 0x7FFFFFFF)), true, "", ""});
+                     withMake().Raw(Ifd::Main, ExifBuilder::Model, 2, 20, U32(Intel, 0x7FFFFFFF))});
     cases.push_back({"rational offset past the end",
-                     withMake().Raw(Ifd::Exif, ExifBuilder::FNumber, 5, 1, U32(Intel, 0xFFFFFFF8)), true, "", ""});
+                     withMake().Raw(Ifd::Exif, ExifBuilder::FNumber, 5, 1, U32(Intel, 0xFFFFFFF8))});
     cases.push_back({"date offset past the end",
-                     withMake().Raw(Ifd::Exif, ExifBuilder::DateTimeOriginal, 2, 20, U32(Intel, 0xFFFFFFFF)), true, "", ""});
-    cases.push_back({"empty text", withMake().Raw(Ifd::Main, ExifBuilder::Model, 2, 0, U32(Intel, 0)),
-                     false, "", "(NIKON)"});
+                     withMake().Raw(Ifd::Exif, ExifBuilder::DateTimeOriginal, 2, 20, U32(Intel, 0xFFFFFFFF))});
+    cases.push_back({"empty text", withMake().Raw(Ifd::Main, ExifBuilder::Model, 2, 0, U32(Intel, 0))});
     return cases;
 }
 
@@ -72,21 +80,39 @@ TEST(ExifDamage, CraftedEntries)
         for (const auto& [bytes, name] : {std::pair{CameraJpeg(c.exif), "a.jpg"},
                                           std::pair{TiffBytes(c.exif), "a.tif"}}) {
             const PhotoInfo info = ReadPhotoInfoData(bytes, name);
-            EXPECT_EQ(info.Unreadable, c.unreadable) << name;
-            EXPECT_EQ(info.CameraLbl, c.camera) << name;
-            EXPECT_EQ(info.MakerLbl, c.maker) << name;
+            EXPECT_FALSE(info.Unreadable) << name;
+            EXPECT_EQ(info.CameraLbl, "") << name;
+            EXPECT_EQ(info.MakerLbl, "(NIKON)") << name;
+            EXPECT_EQ(info.SatsueiLbl, "") << name;
         }
     }
 }
 
-TEST(ExifDamage, EntryCountLargerThanTheFile)
+// Structures cut short or not classic TIFF at all: the panel keeps the file
+// size and shows what was read, the photo is not refused here.
+TEST(ExifDamage, HeadersAndCountsThatLeadNowhere)
 {
-    QByteArray tiff = TiffBytes(Camera());
-    tiff.replace(8, 2, U16(Intel, 0xFFFF));
-    EXPECT_TRUE(ReadPhotoInfoData(tiff, "a.tif").Unreadable);
-    // A header that stops before the entry count.
-    EXPECT_TRUE(ReadPhotoInfoData(QByteArray("II*\0\x08\0\0\0", 8), "a.tif").Unreadable);
-    EXPECT_TRUE(ReadPhotoInfoData(QByteArray("I"), "a.tif").Unreadable);
+    QByteArray countTooLarge = TiffBytes(Camera());
+    countTooLarge.replace(8, 2, U16(Intel, 0xFFFF));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString maker, satsuei;
+    } cases[] = {
+        {"entry count larger than the file", countTooLarge, "(KUVO OPTICAL)", "F5.6 1/125 ISO200"},
+        {"header that stops before the entry count", QByteArray("II*\0\x08\0\0\0", 8), "", ""},
+        {"first IFD past the end", QByteArray("MM\0*\x7F\xFF\xFF\xF0", 8), "", ""},
+        {"one byte", QByteArray("I"), "", ""},
+        // A BigTIFF's IFDs are of another layout: not walked as classic ones.
+        {"BigTIFF", QByteArray("II+\0\x08\0\0\0\x10\0\0\0\0\0\0\0", 16) + QByteArray(64, '\x01'), "", ""},
+    };
+    for (const auto& c : cases) {
+        const PhotoInfo info = ReadPhotoInfoData(c.bytes, "a.tif");
+        EXPECT_FALSE(info.Unreadable) << c.name;
+        EXPECT_EQ(info.FileSizeLbl, ExifTexts::FileSizeText(c.bytes.size())) << c.name;
+        EXPECT_EQ(info.MakerLbl, c.maker) << c.name;
+        EXPECT_EQ(info.SatsueiLbl, c.satsuei) << c.name;
+    }
 }
 
 // A text longer than the read buffer but inside the file is left out; the
@@ -129,8 +155,9 @@ TEST(ExifDamage, FilesThatCannotBeRead)
     EXPECT_TRUE(missing.Unreadable);
     EXPECT_EQ(missing.FileSizeLbl, "");
 
+    // Too short for an Exif block, but a file: the decoder decides.
     const PhotoInfo tiny = ReadPhotoInfo(folder.write("tiny.jpg", QByteArray("\xFF\xD8\xFF\xE1\0", 5)));
-    EXPECT_TRUE(tiny.Unreadable);
+    EXPECT_FALSE(tiny.Unreadable);
     EXPECT_EQ(tiny.FileSizeLbl, "   [0KB]");
 
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.jpg"));

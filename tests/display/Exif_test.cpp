@@ -198,6 +198,25 @@ TEST_P(ExifByteOrder, TiffFileReadsFromOffsetZero)
     EXPECT_EQ(ReadU16(order, tiff, info.Export.ExifOrientationPos - 2), ExifBuilder::Orientation);
 }
 
+TEST_P(ExifByteOrder, TheFirstIfdIsWhereTheHeaderSays)
+{
+    const Order order = GetParam();
+    for (quint32 ifdAt : {14u, 600u, 20'000u}) {  // the last one past the file's first kilobytes
+        const QByteArray tiff = TiffWithIfdAt(order, ifdAt);
+        TempFolder folder;
+        for (const QString& name : {QStringLiteral("scan.tif"), QStringLiteral("camera.jpg")}) {
+            SCOPED_TRACE(QString("%1 with its IFD at %2").arg(name).arg(ifdAt).toStdString());
+            const QByteArray bytes = name.endsWith(".tif")
+                                         ? tiff
+                                         : JpegCodec::Encode(SyntheticPhoto(32, 24), 85, "Exif" + QByteArray(2, 0) + tiff);
+            const PhotoInfo info = ReadPhotoInfo(folder.write(name, bytes));
+            EXPECT_FALSE(info.Unreadable);
+            EXPECT_EQ(info.MakerLbl, "(NIKON)");
+            EXPECT_EQ(info.SatsueiLbl, "ISO400");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(IntelAndMotorola, ExifByteOrder,
                          ::testing::Values(Order::Intel, Order::Motorola),
                          [](const auto& info) { return info.param == Order::Intel ? "Intel" : "Motorola"; });
