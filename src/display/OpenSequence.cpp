@@ -94,11 +94,13 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
         path = base;
     }
 
-    // A photo whose panel is not read keeps no other photo's Exif block positions.
+    // Read for every photo alone on screen, the slides included: the export
+    // takes the Exif block's place from here however the photo got on
+    // screen. Panes keep none, so no other photo's block is copied.
     displayedInfo = PhotoInfo{};
-    if (s.PanoramaMode == 0 && !s.SlideshowRunning) {
+    if (s.PanoramaMode == 0) {
         displayedInfo = ReadPhotoInfo(path);
-        view.ShowInfo(displayedInfo);
+        if (!s.SlideshowRunning) view.ShowInfo(displayedInfo);
         if (displayedInfo.Unreadable) return readError(s, index, view, true);
     }
 

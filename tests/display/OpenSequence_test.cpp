@@ -2,6 +2,7 @@
 // information panel and the picture.
 #include "display/OpenSequence.h"
 
+#include "ExifTestBytes.h"
 #include "app/ArchiveServices.h"
 #include "app/ViewerState.h"
 #include "decode/JpegCodec.h"
@@ -11,6 +12,7 @@
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
 #include "support/Fixtures.h"
+#include "support/PluginFixture.h"
 #include "support/ZipFixture.h"
 #include "thumbnails/ThumbnailMaker.h"
 
@@ -180,6 +182,29 @@ TEST_F(OpenSequenceTest, ACorruptPhotoIsMarkedAndNotRendered)
     EXPECT_EQ(s.PhotoBrightness, 0);
 }
 
+// The panel's reading never refuses a photo the decoder shows: it shows what
+// it could read, the photo opens.
+TEST_F(OpenSequenceTest, PhotosWithBlocksThePanelReadsBadlyStillOpen)
+{
+    using namespace ExifTestBytes;
+    RecordingPlugins plugins;  // the TIFF plug-in reads what the built-in reader cannot
+    photos.write("libtiff.tif", TiffWithIfdAt(Order::Intel, 4000));
+    const ExifBuilder damaged = ExifBuilder(Order::Intel)
+                                    .Ascii(Ifd::Main, ExifBuilder::Make, "NIKON CORP")
+                                    .Raw(Ifd::Exif, ExifBuilder::FNumber, 5, 1, U32(Order::Intel, 0xFFFFFFF8));
+    photos.write("damaged.jpg", CameraJpeg(damaged));
+    for (const char* name : {"libtiff.tif", "damaged.jpg"}) {
+        SCOPED_TRACE(name);
+        view.log.clear();
+        EXPECT_EQ(Open(name), OpenOutcome::Shown);
+        EXPECT_EQ(view.log.last(), "render");
+        EXPECT_EQ(info.MakerLbl, "(NIKON)");
+        EXPECT_FALSE(s.PhotoList[size_t(Entry(name))].UnreadableMark);
+        EXPECT_EQ(s.DisplayedPhoto, name);
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
 TEST_F(OpenSequenceTest, APhotoThatVanishedBeforeOpeningIsAReadError)
 {
     WriteJpeg("a.jpg", 40, 30);
@@ -343,16 +368,21 @@ TEST_F(OpenSequenceTest, AKvoFileWhosePhotoIsGoneAsksNothingInPanoramaOrSlidesho
     EXPECT_TRUE(QFileInfo(photos.file("orphan_jpg.kvo")).isFile());
 }
 
-TEST_F(OpenSequenceTest, NoPanelIsReadInPanoramaOrSlideshow)
+// Panes keep no Exif block; a slide shows no panel while it is drawn off
+// screen, but its block is noted for an export once the run has left it on
+// view.
+TEST_F(OpenSequenceTest, PanesKeepNoExifBlockAndSlidesKeepTheirs)
 {
-    WriteJpeg("a.jpg", 40, 30);
+    photos.write("a.jpg", ExifTestBytes::CameraJpeg(ExifBuilder::Camera()));
     info.FileSizeLbl = "[left over]";
+    info.Export.ExifBlockLength = 999;
     for (int mode : {1, 3}) {
         s.PanoramaMode = mode;
         view.log.clear();
         EXPECT_EQ(Open("a.jpg"), OpenOutcome::Shown);
         EXPECT_EQ(view.log, (QStringList{"loading a.jpg", "histogram", "render"})) << mode;
         EXPECT_TRUE(info.FileSizeLbl.isEmpty());  // no other photo's panel is kept
+        EXPECT_EQ(info.Export, ExifExportPositions{});
     }
     s.PanoramaMode = 0;
     s.SlideshowRunning = true;
@@ -360,6 +390,9 @@ TEST_F(OpenSequenceTest, NoPanelIsReadInPanoramaOrSlideshow)
     EXPECT_EQ(Open("a.jpg"), OpenOutcome::Shown);
     EXPECT_FALSE(view.log.contains("info"));
     EXPECT_EQ(view.log.last(), "render");
+    EXPECT_EQ(info.CameraLbl, "KV-2400 DIGITAL");
+    EXPECT_GT(info.Export.ExifBlockLength, 0);
+    EXPECT_GT(info.Export.ExifOrientationPos, 0);
 }
 
 }  // namespace

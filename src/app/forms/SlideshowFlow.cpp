@@ -9,7 +9,6 @@
 #include "display/forms/HenshuPanel.h"
 #include "display/forms/PhotoView.h"
 #include "folders/forms/FolderPanel.h"
-#include "kvo/KvoNames.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/ScreenSaver.h"
 #include "slideshow/SlideshowRun.h"
@@ -211,9 +210,7 @@ private:
             f_.Exif().SetSizeText(QStringLiteral("読み込みエラー"));
             return;
         }
-        QString path = s_.CurrentFolder + '/' + entry.Name;
-        if (IsKvoName(entry.Name)) path = KvoToPhotoName(path);
-        f_.Exif().ShowInfo(ReadPhotoInfo(path));
+        f_.Exif().ShowInfo(f_.DisplayedInfo);  // read when the slide was opened
         f_.Exif().SetSizeText(QString::number(s_.ImageWidth) + "x" + QString::number(s_.ImageHeight));
         RenderResult labels;
         labels.RitsuLbl = MagnificationText(s_.ZoomPercent);
