@@ -323,6 +323,32 @@ namespace {
 
 }  // namespace
 
+// The key table's 1 and 2 are the digit keys with any modifier: with Shift
+// the layout delivers "!" and '"', which still turn the photo.
+TEST(MainWindowZoom, ShiftedDigitKeysTurnThePhoto)
+{
+    TempFolder program, home, runtime, photos;
+    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ScriptedDialogs dialogs;
+    const QString path = photos.file("wide.jpg");
+    ASSERT_TRUE(JpegCodec::EncodeToFile(path, SyntheticPhoto(1200, 900, 5), 90));
+    TMainForm form({"Kuvolia", path});
+    form.show();
+    ASSERT_TRUE(WaitUntil([&] { return form.State.PhotoDisplayed(); }));
+    auto press = [&form](int key, quint32 scanCode) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ShiftModifier, scanCode, 0, 0);
+        QApplication::sendEvent(&form, &event);
+    };
+    press(Qt::Key_QuoteDbl, 11);
+    EXPECT_EQ(form.State.PhotoRotation, 1);
+    EXPECT_EQ(form.State.ImageWidth, 900);
+    press(Qt::Key_Exclam, 10);
+    press(Qt::Key_Exclam, 10);
+    EXPECT_EQ(form.State.PhotoRotation, 255);
+}
+
 TEST(MainWindowZoom, ButtonsKeysAndDragging)
 {
     TempFolder program, home, runtime, photos;

@@ -15,12 +15,12 @@
 #include "app/forms/SlideshowFlow.h"
 #include "app/forms/ViewFlow.h"
 #include "display/PhotoPrefetch.h"
-#include "favorites/FavoriteFiles.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
 #include "display/forms/HenshuPanel.h"
 #include "display/forms/HistgramPanel.h"
 #include "display/forms/PhotoView.h"
+#include "favorites/FavoriteFiles.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/BusyHook.h"
 #include "platform/DialogService.h"
@@ -29,6 +29,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
+#include "platform/forms/TableKey.h"
 #include "thumbnails/ThumbnailPrune.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "thumbnails/forms/WideThumb.h"
@@ -457,7 +458,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    KeyDown(event->key(), event->modifiers());
+    KeyDown(TableKey(event), event->modifiers());
     // Keys that repeated while the command ran are dropped, not queued.
     DiscardPendingInput();
 }

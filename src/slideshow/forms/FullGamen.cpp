@@ -8,6 +8,7 @@
 #include "layout/WindowLayout.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/InputDiscard.h"
+#include "platform/forms/TableKey.h"
 #include "slideshow/SlideshowRun.h"
 #include "thumbnails/Strip.h"
 
@@ -176,7 +177,7 @@ void TFullGamenForm::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     if (!s_.CommandsEnabled) return DiscardPendingInput();
-    const int key = event->key();
+    const int key = TableKey(event);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const Invocation how{CommandOrigin::Key, shift, false};
     switch (key) {
