@@ -78,7 +78,7 @@ void OpenInDefaultProgram(ViewerState& s, Launcher& launcher)
         return ShowMessageLines(Utf8Lines({"このメニューは、現在表示されている写真を", "インターネットエクスプローラで開きたいとき",
                                        "に使います。"}));
     const QString name = FileForOtherSoftware(displayedPath(s));
-    if (!name.isEmpty()) launcher.OpenWithDefault(s.DisplayedFolder + u'/' + name);
+    if (!name.isEmpty()) OpenPageOrSay(launcher, s.DisplayedFolder + u'/' + name);
 }
 
 QString ExplorerFolder(const ViewerState& s)
@@ -89,9 +89,30 @@ QString ExplorerFolder(const ViewerState& s)
     return archive.isEmpty() ? QString() : QFileInfo(archive).path();
 }
 
+QString ApplicationName(const QString& entryPath)
+{
+    const std::optional<DesktopEntry> entry = ReadDesktopEntry(entryPath);
+    if (entry && !entry->Name.trimmed().isEmpty()) return entry->Name.trimmed();
+    return QFileInfo(entryPath).completeBaseName();
+}
+
 QString ApplicationCaption(const QString& entryPath, int n)
 {
     static const char* unset[] = {"", "（アプリケーション１）", "（アプリケーション２）", "（アプリケーション３）"};
     if (entryPath.isEmpty()) return QString::fromUtf8(unset[n]);
-    return QFileInfo(entryPath).completeBaseName();
+    return ApplicationName(entryPath);
+}
+
+bool OpenPageOrSay(Launcher& launcher, const QString& path)
+{
+    if (launcher.OpenWithDefault(path)) return true;
+    ShowMessageLines({QStringLiteral("ページを開けませんでした。"), path});
+    return false;
+}
+
+bool OpenFolderOrSay(Launcher& launcher, const QString& folder)
+{
+    if (launcher.OpenWithDefault(folder)) return true;
+    ShowMessageLines({QStringLiteral("フォルダを開けませんでした。"), folder});
+    return false;
 }

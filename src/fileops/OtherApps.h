@@ -36,5 +36,13 @@ void OpenInDefaultProgram(ViewerState& state, Launcher& launcher);
 // or the folder holding the archive for a path into one; empty when none.
 QString ExplorerFolder(const ViewerState& state);
 
+// What a person knows an application by: the entry's name (in Japanese
+// when it has one), else its file name without ".desktop".
+QString ApplicationName(const QString& entryPath);
 // The menu caption of application slot n.
 QString ApplicationCaption(const QString& entryPath, int n);
+
+// Opens a page or a folder with the desktop's default program, saying so
+// when nothing could be started (no browser, no file manager).
+bool OpenPageOrSay(Launcher& launcher, const QString& path);
+bool OpenFolderOrSay(Launcher& launcher, const QString& folder);

@@ -22,10 +22,11 @@ public:
     bool OpenWithDefault(const QString& path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
     QList<QStringList> started;
     QStringList opened;
+    bool opens = true;  // false: the desktop has no program for it
 };
 
 std::optional<QStringList> argumentsOf(const char* exec, const QString& file = "/p/a b.jpg")
@@ -170,4 +171,41 @@ TEST(ExplorerFolder, AnArchivePathOpensTheFolderHoldingTheArchive)
     EXPECT_EQ(ExplorerFolder(*f.state), f.path());
     f.state->CurrentFolder = f.file("nowhere/at/all");
     EXPECT_EQ(ExplorerFolder(*f.state), QString());
+}
+
+// With no browser to open it, the default-program item says so, as the
+// manual's item does.
+TEST(OpenInApplication, TheDefaultProgramItemSaysWhenNothingOpens)
+{
+    FileOpsFixture f;
+    f.photo("a.jpg", false);
+    f.display("a.jpg");
+    RecordingLauncher launcher;
+    launcher.opens = false;
+    OpenInDefaultProgram(*f.state, launcher);
+    EXPECT_EQ(launcher.opened, QStringList{f.file("photos/a.jpg")});
+    ASSERT_EQ(f.dialogs.shown.size(), 1);
+    EXPECT_EQ(f.dialogs.shown[0], QStringList({"ページを開けませんでした。", f.file("photos/a.jpg")}));
+}
+
+// A slot shows the application's own name (Japanese first), not its file's.
+TEST(OpenInApplication, SlotsShowTheApplicationsName)
+{
+    FileOpsFixture f;
+    const struct {
+        const char* file;
+        const char* entry;
+        const char* caption;
+    } cases[] = {
+        {"display-im6.q16.desktop", "[Desktop Entry]\nName=ImageMagick (display Q16)\nExec=display-im6.q16 %f\n",
+         "ImageMagick (display Q16)"},
+        {"recorder.desktop", "[Desktop Entry]\nName=Recorder\nName[ja]=録音機\nName[de]=Rekorder\nExec=rec %f\n", "録音機"},
+        {"nameless.desktop", "[Desktop Entry]\nExec=x %f\n", "nameless"},
+        {"gone.desktop", nullptr, "gone"},
+    };
+    for (const auto& c : cases) {
+        const QString path = c.entry ? f.write(QString("apps/") + c.file, c.entry) : f.file(QString("apps/") + c.file);
+        EXPECT_EQ(ApplicationCaption(path, 1), QString::fromUtf8(c.caption)) << c.file;
+    }
+    EXPECT_EQ(ApplicationCaption("", 2), "（アプリケーション２）");
 }

@@ -117,9 +117,10 @@ public:
     bool OpenWithDefault(const QString& path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
     QStringList started, opened;
+    bool opens = true;  // false: the desktop has no program for it
 };
 
 QString Cell(const TSusieForm& form, int row, int column)
@@ -179,6 +180,16 @@ TEST(SusieForm, ButtonsOpenTheProgramFolderAfterAskingAndThePluginPage)
     form.HomePageBtn->click();
     EXPECT_EQ(launcher.opened.value(1), program.file("Plugin.html"));
     EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_EQ(dialogs.shown.size(), 2) << "nothing said when they open";
+
+    // No file manager, no browser: each button says so.
+    launcher.opens = false;
+    dialogs.answers = {1};
+    form.FolderBtn->click();
+    form.HomePageBtn->click();
+    ASSERT_EQ(dialogs.shown.size(), 5);
+    EXPECT_EQ(dialogs.shown[3], QStringList({"フォルダを開けませんでした。", program.path() + '/'}));
+    EXPECT_EQ(dialogs.shown[4], QStringList({"ページを開けませんでした。", program.file("Plugin.html")}));
 }
 
 }  // namespace

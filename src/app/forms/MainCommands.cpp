@@ -14,6 +14,8 @@
 #include "display/forms/HenshuPanel.h"
 #include "display/forms/PhotoView.h"
 #include "display/forms/Susie.h"
+#include "fileops/OtherApps.h"
+#include "fileops/forms/DesktopLauncher.h"
 #include "folders/SortCommands.h"
 #include "folders/forms/FolderPanel.h"
 #include "layout/forms/SizeInput.h"
@@ -23,8 +25,6 @@
 #include "thumbnails/ThumbnailCommands.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace {
 
@@ -50,9 +50,8 @@ void ShowHelpText(TMainForm& f, const HelpText& help)
 
 void OpenLocalPage(const TMainForm& f, const QString& relativePath)
 {
-    const QString path = ProgramFolders::FindDataFile(f.State.ProgramFolder, relativePath);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ShowMessageLines({QStringLiteral("ページを開けませんでした。"), path});
+    static DesktopLauncher launcher;
+    OpenPageOrSay(launcher, ProgramFolders::FindDataFile(f.State.ProgramFolder, relativePath));
 }
 
 // The window takes the size just stored in the settings.

@@ -1,5 +1,6 @@
 #include "display/forms/Susie.h"
 
+#include "fileops/OtherApps.h"
 #include "fileops/forms/DesktopLauncher.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolders.h"
@@ -114,12 +115,12 @@ void TSusieForm::FolderBtnClick()
                                QStringLiteral("「Kuvolia」フォルダ内に、ダウンロードした"),
                                QStringLiteral("「Susieプラグイン」ファイルをコピーすればＯＫです。")};
     if (AskConfirm(lines) != 1) return;
-    launcher_.OpenWithDefault(programFolder_ + u'/');
+    OpenFolderOrSay(launcher_, programFolder_ + u'/');
 }
 
 void TSusieForm::HomePageBtnClick()
 {
-    launcher_.OpenWithDefault(ProgramFolders::FindDataFile(programFolder_, QStringLiteral("Plugin.html")));
+    OpenPageOrSay(launcher_, ProgramFolders::FindDataFile(programFolder_, QStringLiteral("Plugin.html")));
 }
 
 void RunSusieForm(QWidget* parent, const QList<SpiDescription>& plugins, const QString& programFolder)

@@ -1,13 +1,13 @@
 #include "fileops/forms/AppSet.h"
 
 #include "app/ViewerState.h"
+#include "fileops/OtherApps.h"
 #include "platform/DialogService.h"
 #include "platform/forms/DialogLook.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,7 +53,7 @@ TAppSetForm::TAppSetForm(const std::array<QString, 4>& paths, const FolderPlaces
 void TAppSetForm::Show(int n)
 {
     const QString& path = working_[n];
-    AppEdit[n]->setText(path.isEmpty() ? QStringLiteral("（未設定）") : QFileInfo(path).completeBaseName());
+    AppEdit[n]->setText(path.isEmpty() ? QStringLiteral("（未設定）") : ApplicationName(path));
 }
 
 void TAppSetForm::Choose(int n)
