@@ -1,10 +1,15 @@
 #include "fileops/Trash.h"
 
 #include "TrashFixture.h"
+#include "platform/NativeNames.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 // A first trashing makes the whole home trash, its data folder included;
 // without that the file used to end up in files/ of the working folder.
@@ -47,4 +52,106 @@ TEST(MoveToTrash, MissingFileIsAFailure)
     TrashFixture trash;
     EXPECT_FALSE(MoveToTrash(trash.file("photos/none.jpg")));
     EXPECT_TRUE(trash.workFolderEntries().isEmpty());
+}
+
+namespace {
+
+// Files named by their bytes: the names under test need not be UTF-8.
+void writeNative(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+QByteArray readNative(const QByteArray& path)
+{
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return "(missing)";
+    return file.readAll();
+}
+
+}  // namespace
+
+// The info file records the path URL-escaped, so that a file manager puts
+// back exactly the name that was trashed: a "%20" in a name stays "%20".
+TEST(MoveToTrash, InfoFileRecordsThePathEscapedByteForByte)
+{
+    const struct { const char* label; QByteArray name, escaped; } cases[] = {
+        {"percent", "100%20off.jpg", "100%2520off.jpg"},
+        {"blanks", "my photo.jpg", "my%20photo.jpg"},
+        {"non-ASCII", "写真.jpg", "%E5%86%99%E7%9C%9F.jpg"},
+        {"newline", "two\nlines.jpg", "two%0Alines.jpg"},
+        {"CP932 bytes", "\x83\x4A\x83\x81\x83\x89.JPG", "%83J%83%81%83%89.JPG"},
+    };
+    for (const auto& c : cases) {
+        TrashFixture trash;
+        QDir().mkpath(trash.file("photos"));
+        const QByteArray folder = QFile::encodeName(trash.file("photos"));
+        const QByteArray native = folder + "/" + c.name;
+        writeNative(native, "photo");
+
+        ASSERT_TRUE(MoveToTrash(NameFromNative(native))) << c.label;
+
+        const QByteArray trashFolder = QFile::encodeName(trash.file("data/Trash"));
+        EXPECT_EQ(readNative(native), "(missing)") << c.label;
+        EXPECT_EQ(readNative(trashFolder + "/files/" + c.name), "photo") << c.label;
+        const QByteArray info = readNative(trashFolder + "/info/" + c.name + ".trashinfo");
+        const QList<QByteArray> lines = info.split('\n');
+        ASSERT_GE(lines.size(), 3) << c.label;
+        EXPECT_EQ(lines[0], "[Trash Info]") << c.label;
+        EXPECT_EQ(lines[1].toStdString(), ("Path=" + folder + "/" + c.escaped).toStdString()) << c.label;
+        EXPECT_EQ(QByteArray::fromPercentEncoding(lines[1].mid(5)).toStdString(), native.toStdString()) << c.label;
+        EXPECT_TRUE(lines[2].startsWith("DeletionDate=")) << c.label;
+        // Qt cannot remove a name that is not UTF-8 with the folder.
+        ::unlink((trashFolder + "/files/" + c.name).constData());
+        ::unlink((trashFolder + "/info/" + c.name + ".trashinfo").constData());
+    }
+}
+
+// A second file of the same name gets a name of its own in the trash; each
+// info file says where its file came from.
+TEST(MoveToTrash, SameNameTwiceKeepsBoth)
+{
+    TrashFixture trash;
+    const QString first = trash.write("one/a.jpg", "first");
+    const QString second = trash.write("two/a.jpg", "second");
+
+    ASSERT_TRUE(MoveToTrash(first));
+    ASSERT_TRUE(MoveToTrash(second));
+
+    const QStringList files = FilesIn(trash.file("data/Trash/files"));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& name : files) {
+        const QByteArray info = ReadAll(trash.file("data/Trash/info/" + name + ".trashinfo"));
+        const QString from = ReadAll(trash.file("data/Trash/files/" + name)) == "first" ? first : second;
+        EXPECT_TRUE(info.contains("\nPath=" + TrashInfoPath(QFile::encodeName(from)) + "\n")) << name.toStdString();
+    }
+}
+
+// A file on another file system goes to the trash at its top, so nothing
+// is copied; the info file there names it relative to that top.
+TEST(MoveToTrash, OtherFileSystemUsesTheTrashAtItsTop)
+{
+    TrashFixture trash;
+    const QString usb = trash.file("usb");
+    QDir().mkpath(usb);
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    if (::mount("tmpfs", QFile::encodeName(usb).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    const QString photo = trash.write("usb/DCIM/my photo.jpg", "photo");
+
+    const bool moved = MoveToTrash(photo);
+
+    const QString own = QStringLiteral("usb/.Trash-%1/").arg(::getuid());
+    const QByteArray content = ReadAll(trash.file(own + "files/my photo.jpg"));
+    const QByteArray info = ReadAll(trash.file(own + "info/my photo.jpg.trashinfo"));
+    const bool homeTrashUsed = QFileInfo::exists(trash.file("data/Trash/files/my photo.jpg"));
+    ::umount2(QFile::encodeName(usb).constData(), MNT_DETACH);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(content, "photo");
+    EXPECT_TRUE(info.contains("\nPath=DCIM/my%20photo.jpg\n")) << info.constData();
+    EXPECT_FALSE(homeTrashUsed);
 }
