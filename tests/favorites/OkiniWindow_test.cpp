@@ -348,6 +348,41 @@ TEST(AddFavoriteDialog, DecideAddsUnderTheChosenFolderAndRefusesDuplicatesAndBac
     EXPECT_EQ(f.state.LastAddedFavorite, "a.jpg");
 }
 
+// Esc and Ctrl+D close the dialog without adding, also while the name
+// field, which takes Ctrl+D for itself, has the focus (as it has at first).
+TEST(AddFavoriteDialog, EscAndCtrlDCloseWithoutAddingFromTheNameField)
+{
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool fromNameField;
+    };
+    const Case cases[] = {
+        {"Ctrl+D in the name field", Qt::Key_D, Qt::ControlModifier, true},
+        {"Esc in the name field", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Ctrl+D elsewhere", Qt::Key_D, Qt::ControlModifier, false},
+        {"Esc elsewhere", Qt::Key_Escape, Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowFixture f;
+        f.files({}, {}, {});
+        f.state.DisplayedPhoto = "a.jpg";
+        f.state.DisplayedFolder = "/p";
+        TOkiniAddForm dialog(f.state, f.store);
+        dialog.show();
+        QApplication::processEvents();
+        if (!c.fromNameField) dialog.DummyBtn->setFocus();
+        QWidget* target = c.fromNameField ? static_cast<QWidget*>(dialog.NameEdit) : dialog.DummyBtn;
+        Key(target, c.key, c.modifiers);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(dialog.NameEdit->text(), "a.jpg");
+        EXPECT_TRUE(f.lines("Okini.dat").isEmpty());
+    }
+}
+
 // The whole road from the main window: add the photo on display to a
 // folder, the window opens on it with the new favourite selected, drag it
 // into another folder, and open it from there in the main window.

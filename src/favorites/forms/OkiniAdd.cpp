@@ -55,6 +55,8 @@ TOkiniAddForm::TOkiniAddForm(ViewerState& state, FavoriteStore& store, QWidget* 
     NameEdit->setFont(UiFont(12));
     NameEdit->setMaxLength(64);
     NameEdit->setGeometry(4, height - 25, 130, 20);
+    // The field would take Ctrl+D as "delete a character"; the dialog sees it first.
+    NameEdit->installEventFilter(this);
     ClearBtn = Button(this, "ClearBtn", QStringLiteral("クリア"), {138, height - 25, 46, 20});
     KetteiBtn = Button(this, "KetteiBtn", QStringLiteral("決定"), {188, height - 26, 58, 22});
     KetteiBtn->setDefault(true);
@@ -114,6 +116,13 @@ bool TOkiniAddForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == OAFolderTree->viewport() && event->type() == QEvent::MouseButtonPress) {
         TreePress(static_cast<QMouseEvent*>(event));
         return false;  // the tree still opens and closes its nodes
+    }
+    if (watched == NameEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_D && (key->modifiers() & Qt::ControlModifier)) {
+            reject();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
