@@ -106,10 +106,13 @@ public:
 
     bool run()
     {
-        const QByteArrayView order = file_.read(base_, 2);
-        if (order.size() != 2) return false;
-        littleEndian_ = order == "II";
-        return walkIfd(base_ + 8, true);
+        const QByteArrayView header = file_.read(base_, 8);
+        if (header.size() != 8) return false;
+        littleEndian_ = header.first(2) == "II";
+        // A BigTIFF's IFDs have another layout: no date is read from it.
+        constexpr quint32 BigTiffVersion = 43;
+        if (number(header.data() + 2, 2) == BigTiffVersion) return false;
+        return walkIfd(base_ + number(header.data() + 4, 4), true);
     }
     const QString& key() const { return key_; }
 

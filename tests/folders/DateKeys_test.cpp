@@ -61,6 +61,22 @@ TEST(ExifDateKey, ReadsDateTimeOriginalOrGivesTheNoDateKey)
     }
 }
 
+// libtiff writes the first IFD after the picture data; the header says where.
+TEST(ExifDateKey, TakesTheFirstIfdWhereTheHeaderSays)
+{
+    const auto u16 = [](quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
+    const auto u32 = [&](quint32 v) { return u16(quint16(v)) + u16(quint16(v >> 16)); };
+    const quint32 ifdAt = 5000, dateAt = ifdAt + 2 + 12 + 4;
+    QByteArray tiff = QByteArray("II*\0", 4) + u32(ifdAt);
+    tiff += QByteArray(ifdAt - 8, '\xFF');  // picture data
+    tiff += u16(1) + u16(36867) + u16(2) + u32(20) + u32(dateAt) + u32(0);
+    tiff += QByteArray("2019:08:07 06:05:04", 20);
+    PhotoFolder f;
+    EXPECT_EQ(ExifDateKey(f.add("scan.tif", tiff)), "20190807060504");
+    tiff[2] = '+';  // the same bytes as a BigTIFF are not walked as a classic one
+    EXPECT_EQ(ExifDateKey(f.add("big.tif", tiff)), DateKeys::NoExifDate);
+}
+
 TEST(ExifDateKey, MissingFileOrFolderGivesTheNoDateKey)
 {
     PhotoFolder f;
