@@ -687,3 +687,33 @@ TEST(FavoritesFolderDialog, LabelShowsTheFolderPathFittedToTheLabel)
         EXPECT_EQ(fitted.FolderLbl->toolTip(), longPath);
     }
 }
+
+// A collapsed folder with sub-folders shows its expand arrow, in the window
+// and in the add dialog: the dialogs' white text must not colour it on the
+// tree's white ground, or the folder looks empty.
+TEST(FavoritesTrees, CollapsedFolderShowsItsExpandArrow)
+{
+    WindowFixture f;
+    f.files({"旅行", "旅行\\北海道"}, {}, {});
+    f.state.DisplayedPhoto = "a.jpg";
+    f.state.DisplayedFolder = "/p";
+    TOkiniForm& window = f.open();
+    TOkiniAddForm dialog(f.state, f.store);
+    dialog.show();
+    QApplication::processEvents();
+    for (QTreeWidget* tree : {window.OFolderTree, dialog.OAFolderTree}) {
+        SCOPED_TRACE(tree->objectName().toStdString());
+        QTreeWidgetItem* folder = node(tree, "旅行");
+        ASSERT_NE(folder, nullptr);
+        ASSERT_FALSE(folder->isExpanded());
+        ASSERT_EQ(folder->childCount(), 1);
+        const QRect row = tree->visualItemRect(folder);
+        const QImage image = tree->viewport()->grab().toImage();
+        // The branch area: left of the node's own icon and text.
+        int darkest = 255;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = std::max(0, row.left() - tree->indentation()); x < row.left(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        EXPECT_LT(darkest, 128);
+    }
+}

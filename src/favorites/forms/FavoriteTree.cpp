@@ -53,6 +53,11 @@ void Style(QTreeWidget* tree)
     tree->setFocusPolicy(Qt::NoFocus);
     tree->setFont(UiFont(12));
     tree->setIndentation(14);
+    // The style draws the expand arrows in the window text colour, which the
+    // green dialogs make white: on the tree's white ground they vanished.
+    QPalette palette = tree->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    tree->setPalette(palette);
 }
 
 void Build(QTreeWidget* tree, const QStringList& folders, const QString& select)
