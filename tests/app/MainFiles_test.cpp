@@ -9,6 +9,7 @@
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/Strip.h"
 
@@ -210,6 +211,30 @@ TEST_F(MainFilesTest, DelPutsTheDisplayedPhotoInTheTrash)
     EXPECT_EQ(files(), (QStringList{"data/Trash/files/b.jpg", "one/a.jpg", "one/c.jpg"}));
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(form->State.DisplayedPhoto, "c.jpg");
+}
+
+// The last photo of the folder deleted: the grey view keeps no trace of it
+// in the information panel.
+TEST_F(MainFilesTest, DeletingTheLastPhotoEmptiesTheInformationPanel)
+{
+    disk.write("one/c.jpg", JpegCodec::Encode(SyntheticPhoto(64, 48), 90, ExifBuilder::Camera().App1Payload()));
+    form->Folders().Navigator().SelectPhotoFolder(1);
+    form->State.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    dialogs.answers = {1, 1, 1};
+    form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    ASSERT_EQ(form->State.DisplayedPhoto, "c.jpg");
+    ASSERT_EQ(Control<QLabel>(*form, "CameraLbl")->text(), "KV-2400 DIGITAL");
+    form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+
+    ASSERT_EQ(form->State.PhotoCount, 0);
+    EXPECT_FALSE(form->State.PhotoDisplayed());
+    for (const char* label : {"FileNameLbl", "ExtNameLbl", "SizeLbl", "FileSizeLbl", "HidukeLbl", "TimeLbl",
+                              "CameraLbl", "MakerLbl", "SatsueiLbl", "StrobeLbl", "SatsueiLbl2"}) {
+        EXPECT_EQ(Control<QLabel>(*form, label)->text(), "") << label;
+        EXPECT_EQ(Control<QLabel>(*form, label)->toolTip(), "") << label;
+    }
 }
 
 // F2: the dialog refuses "a/b" and stays open, then renames to "trip".

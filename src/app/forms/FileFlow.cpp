@@ -142,6 +142,9 @@ void FileFlow::BlankView()
 {
     f_.Viewer().ClearHistogramNow();
     f_.View().FillGrey();
+    // No photo is on view any more: neither its labels nor its Exif block stay.
+    f_.Exif().Empty();
+    f_.DisplayedInfo = PhotoInfo{};
     f_.repaint();
 }
 
