@@ -135,6 +135,35 @@ bool CopyFileVerified(const QString& from, const QString& to, bool durable)
     return false;
 }
 
+QString StageCopy(const QString& from, const QString& to, bool durable)
+{
+    QByteArray temporary = temporaryTemplate(QFile::encodeName(to));
+    Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.get() < 0) return {};
+    const bool copied = copyToTemporary(QFile::encodeName(from), out.get(), durable);
+    if (out.close() && copied) return QFile::decodeName(temporary);
+    ::unlink(temporary.constData());
+    return {};
+}
+
+QString StageMove(const QString& from, const QString& to, bool& renamed)
+{
+    renamed = false;
+    const QByteArray source = QFile::encodeName(from);
+    if (!isRegularFile(source)) return {};
+    QByteArray temporary = temporaryTemplate(QFile::encodeName(to));
+    const int reserved = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (reserved < 0) return {};
+    ::close(reserved);
+    // The reserved empty file is ours to replace.
+    if (::rename(source.constData(), temporary.constData()) == 0) {
+        renamed = true;
+        return QFile::decodeName(temporary);
+    }
+    ::unlink(temporary.constData());
+    return StageCopy(from, to, true);
+}
+
 MoveOutcome MoveFileNoReplace(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);

@@ -33,3 +33,11 @@ struct MoveOutcome {
 // folder that may not be changed is copied too. When the source cannot be
 // removed after a good copy, both files stay (SourceRemoved false).
 MoveOutcome MoveFileNoReplace(const QString& from, const QString& to);
+
+// For replacing a file only once its successor is whole: copies from to a
+// hidden temporary file in the folder of to (which may exist) and returns
+// its path, or empty, with nothing left behind, when the copy failed.
+QString StageCopy(const QString& from, const QString& to, bool durable = true);
+// StageCopy for a move: on one file system the source itself takes the
+// temporary name (renamed set; no space needed), else it is copied.
+QString StageMove(const QString& from, const QString& to, bool& renamed);

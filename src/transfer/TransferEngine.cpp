@@ -47,6 +47,11 @@ QHash<QString, QString> filesByLowerName(const QString& folder)
 
 FileCopy::Result FileCopy::Run() const
 {
+    if (!Replaced.isEmpty()) {
+        bool renamed = false;
+        const QString staged = Move ? StageMove(From, To, renamed) : StageCopy(From, To, false);
+        return {!staged.isEmpty(), renamed, staged};
+    }
     // The source stays where it is: no need to wait for the disk.
     if (!Move) return {CopyFileVerified(From, To, false), false};
     const MoveOutcome moved = MoveFileNoReplace(From, To);
@@ -113,7 +118,10 @@ QString Engine::TargetFolder(const QString& source)
     const QString name = DateFolderName(source);
     const QString folder = joined(DestinationFolder, name);
     // One level only: the destination folder itself is not made.
-    if (!QFileInfo(folder).isDir() && QDir(DestinationFolder).mkdir(name)) s_.IgnoreNextFolderChange = true;
+    if (!QFileInfo(folder).isDir() && QDir(DestinationFolder).mkdir(name)) {
+        s_.IgnoreNextFolderChange = true;
+        madeFolders_ << folder;
+    }
     return folder;
 }
 
@@ -154,25 +162,50 @@ Engine::Step Engine::BeginFile()
             SkipCurrent();
             return {StepKind::Skipped, {}};
         }
-        const int cacheOwner = RunMode == Mode::ToCamera ? 0 : s_.PhotoFolderNo;
-        if (!RecycleFile(s_, cacheOwner, joined(folder, existing))) {
-            ShowMessageLines(TrashFailedLines());
-            Total = 0;
-            Cancel = true;
-            return {};
-        }
-        taken_[folder].remove(name.toLower());
+        // The old file stays until the new one is whole beside it.
+        return {StepKind::Copy, {source, joined(folder, name), RunMode == Mode::SortByDate, joined(folder, existing)}};
     }
     return {StepKind::Copy, {source, joined(folder, name), RunMode == Mode::SortByDate}};
 }
 
-void Engine::FinishFile(const FileCopy& copy, const FileCopy::Result& result)
+void Engine::Fail(const QStringList& lines)
 {
-    if (!result.Copied) {
-        ShowMessageLines(CopyFailedLines());
-        Cancel = true;
-        return;
+    ShowMessageLines(lines);
+    Cancel = true;
+    for (const QString& folder : std::as_const(madeFolders_))
+        if (QDir().rmdir(folder)) taken_.remove(folder);  // only when nothing is in it
+    madeFolders_.clear();
+}
+
+// A replacing copy staged beside the old file: the old file goes to the
+// trash and the new one takes its name. When the old file cannot go, the
+// staged copy goes instead and the source is as it was.
+bool Engine::PutInPlace(const FileCopy& copy, FileCopy::Result& result)
+{
+    const int cacheOwner = RunMode == Mode::ToCamera ? 0 : s_.PhotoFolderNo;
+    const auto undoStaging = [&] {
+        if (!result.SourceRemoved || !RenameNoReplace(result.Staged, copy.From)) QFile::remove(result.Staged);
+    };
+    if (!RecycleFile(s_, cacheOwner, copy.Replaced)) {
+        undoStaging();
+        Total = 0;
+        Fail(TrashFailedLines());
+        return false;
     }
+    if (!RenameNoReplace(result.Staged, copy.To)) {
+        undoStaging();
+        Fail(CopyFailedLines());
+        return false;
+    }
+    if (copy.Move && !result.SourceRemoved) result.SourceRemoved = QFile::remove(copy.From);
+    return true;
+}
+
+void Engine::FinishFile(const FileCopy& copy, const FileCopy::Result& done)
+{
+    if (!done.Copied) return Fail(CopyFailedLines());
+    FileCopy::Result result = done;
+    if (!copy.Replaced.isEmpty() && !PutInPlace(copy, result)) return;
     s_.IgnoreNextFolderChange = true;
     const QFileInfo target(copy.To);
     const auto it = taken_.find(target.path());

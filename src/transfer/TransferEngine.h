@@ -30,9 +30,14 @@ enum class Mode { ToComputer = 1, ToCamera = 2, SortByDate = 3 };
 struct FileCopy {
     QString From, To;
     bool Move = false;
+    // The file this one replaces (To whatever its letter case): the copy is
+    // then only staged beside it, and the old file goes once the new one is
+    // whole.
+    QString Replaced;
     struct Result {
-        bool Copied = false;         // the whole file is at To under its name
+        bool Copied = false;         // the whole file is at To under its name (replacing: at Staged)
         bool SourceRemoved = false;  // Move: and it is gone from From
+        QString Staged;              // replacing: the hidden temporary file holding the copy
     };
     Result Run() const;
 };
@@ -93,12 +98,16 @@ private:
     int Ask(const QString& name);
     void SkipCurrent() { --Remaining; }
     void CarryCompanions(const FileCopy& copy, bool sourceRemoved);
+    bool PutInPlace(const FileCopy& copy, FileCopy::Result& result);
+    void Fail(const QStringList& lines);
     void NoteFirstFile(const QString& copied);
 
     ViewerState& s_;
     bool lockedToo_ = false, movies_ = false, dateFolders_ = false;
     // Lower-cased names of the files already in each destination folder.
     QHash<QString, QHash<QString, QString>> taken_;
+    // The date folders this run made: a failed run takes the empty ones away.
+    QStringList madeFolders_;
 };
 
 }  // namespace Transfer

@@ -368,3 +368,37 @@ TEST_F(TransferEngineTest, WriteFailingHalfwayLeavesNoPartialFile)
     EXPECT_EQ(tree(camera), QStringList({"after.jpg", "large.jpg", "small.jpg"}));
     EXPECT_EQ(ReadAll(camera + "/large.jpg"), QByteArray(400000, 'l'));
 }
+
+// Sorting onto a photo already in its date folder, answered 上書き: the
+// photo takes the old one's place once it is there whole, with its Kvo
+// file. When the old one cannot go to the trash, the photo is back where it
+// was and nothing else has changed.
+TEST_F(TransferEngineTest, SortReplacingAPhotoPutsItInPlaceOrBack)
+{
+    for (const bool trashWorks : {true, false}) {
+        QDir(computer).removeRecursively();
+        QDir(file("data")).removeRecursively();
+        QDir().mkpath(computer + "/04-0628");
+        if (!trashWorks) write("data/Trash", "a file where the trash should be");
+        put(computer, "IMG_0001.JPG", June28, "new");
+        put(computer, "IMG_0001_JPG.kvo", June28, "kvo");
+        put(computer, "04-0628/IMG_0001.JPG", June28, "old");
+        dialogs.shown.clear();
+        dialogs.answers = {AnswerOverwrite};
+        state->TransferLockedPhotos = state->TransferMovies = state->TransferMakeDateFolders = 1;
+        Engine& e = engine(Mode::SortByDate, computer, computer);
+        e.RunAll();
+
+        if (trashWorks) {
+            EXPECT_EQ(tree(computer), QStringList({"04-0628/IMG_0001.JPG", "04-0628/IMG_0001_JPG.kvo"}));
+            EXPECT_EQ(ReadAll(computer + "/04-0628/IMG_0001.JPG"), "new");
+            EXPECT_EQ(trashed(), QStringList({"IMG_0001.JPG"}));
+            EXPECT_EQ(dialogs.shown.size(), 1);
+        } else {
+            EXPECT_EQ(tree(computer), QStringList({"04-0628/IMG_0001.JPG", "IMG_0001.JPG", "IMG_0001_JPG.kvo"}));
+            EXPECT_EQ(ReadAll(computer + "/IMG_0001.JPG"), "new");
+            EXPECT_EQ(ReadAll(computer + "/04-0628/IMG_0001.JPG"), "old");
+            EXPECT_EQ(dialogs.shown.value(1), TrashFailedLines());
+        }
+    }
+}

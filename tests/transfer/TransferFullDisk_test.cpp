@@ -95,3 +95,60 @@ TEST_F(TransferFullDiskTest, SortOntoAFullDiskKeepsTheSource)
     EXPECT_EQ(ReadAll(computer + "/c.jpg"), QByteArray(150000, 'c'));
     EXPECT_EQ(ReadAll(computer + "/04-0628/b.jpg"), QByteArray(150000, 'b'));
 }
+
+// A second transfer onto a full disk, answered 全て上書き: the new copy is
+// made beside the old photo first, and as it does not fit the old photo
+// stays where it was (not in the trash of that same disk), and the date
+// folder the failed run made is gone again.
+TEST_F(TransferFullDiskTest, OverwriteOnAFullDiskKeepsTheOldPhoto)
+{
+    const SmallDisk disk(computer, "400k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk: " << disk.Reason();
+    QDir().mkpath(computer + "/04-0628");
+    put(computer, "04-0628/IMG_0010.JPG", June28, QByteArray(150000, 'o'));
+    put(computer, "filler.bin", June28, QByteArray(200000, 'f'));
+    put(camera, "IMG_0010.JPG", June28, QByteArray(150000, 'n'));
+    put(camera, "IMG_0011.JPG", LocalTime(2004, 6, 29), QByteArray(150000, 'm'));
+    state->TransferMakeDateFolders = 1;
+    dialogs.answers = {AnswerOverwriteAll};
+    Engine e(*state, Mode::ToComputer, camera, computer);
+    e.Start();
+    e.Files = {"IMG_0011.JPG", "IMG_0010.JPG"};
+    e.RunAll();
+    ASSERT_EQ(dialogs.shown, QList<QStringList>({CopyFailedLines()}));
+    EXPECT_FALSE(QFileInfo::exists(computer + "/04-0629"));
+
+    e.Start();
+    e.Files = {"IMG_0010.JPG", "IMG_0011.JPG"};
+    e.RunAll();
+
+    EXPECT_TRUE(e.Cancel);
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[1], OverwriteQuestionLines("IMG_0010.JPG", Mode::ToComputer));
+    EXPECT_EQ(dialogs.shown[2], CopyFailedLines());
+    EXPECT_EQ(tree(computer), QStringList({"04-0628/IMG_0010.JPG", "filler.bin"}));
+    EXPECT_EQ(ReadAll(computer + "/04-0628/IMG_0010.JPG"), QByteArray(150000, 'o'));
+    EXPECT_EQ(tree(camera), QStringList({"IMG_0010.JPG", "IMG_0011.JPG"}));
+}
+
+// Where the new copy fits, the old photo goes to the trash of its disk and
+// the new one takes its place.
+TEST_F(TransferFullDiskTest, OverwriteThatFitsTrashesTheOldPhoto)
+{
+    const SmallDisk disk(computer, "400k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no small disk: " << disk.Reason();
+    put(computer, "img_0010.jpg", June28, QByteArray(100000, 'o'));
+    put(camera, "IMG_0010.JPG", June28, QByteArray(100000, 'n'));
+    state->TransferMakeDateFolders = 0;
+    dialogs.answers = {AnswerOverwrite};
+    Engine e(*state, Mode::ToComputer, camera, computer);
+    e.Start();
+    e.RunAll();
+
+    EXPECT_FALSE(e.Cancel);
+    const QString own = QStringLiteral(".Trash-%1/").arg(::getuid());
+    EXPECT_EQ(tree(computer), QStringList({own + "files/img_0010.jpg", own + "info/img_0010.jpg.trashinfo",
+                                           "IMG_0010.JPG"}));
+    EXPECT_EQ(ReadAll(computer + "/IMG_0010.JPG"), QByteArray(100000, 'n'));
+    EXPECT_EQ(ReadAll(computer + "/" + own + "files/img_0010.jpg"), QByteArray(100000, 'o'));
+}
