@@ -1,5 +1,6 @@
 #include "folders/PhotoList.h"
 
+#include "folders/AppleDouble.h"
 #include "folders/CompanionNames.h"
 #include "folders/DateKeys.h"
 #include "folders/ExtensionList.h"
@@ -107,6 +108,7 @@ void readFolder(DIR* dir, std::vector<FoundPhoto>& photos, QSet<QString>& kvoNam
         if (!PhotoExtensions().ContainsExtensionOf(name)) continue;
         struct stat info {};
         if (::fstatat(fd, d->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (IsAppleDoubleFile(fd, d->d_name)) continue;
         photos.push_back({std::move(name), info.st_mtime});
     }
 }

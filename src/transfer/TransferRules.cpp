@@ -1,5 +1,7 @@
 #include "transfer/TransferRules.h"
 
+#include "folders/AppleDouble.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -47,7 +49,8 @@ QStringList ListAdmittedFiles(const QString& folder, bool withMovies)
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (IsAdmittedName(name, withMovies) && isPlainFile(dir, entry)) names << name;
+        if (IsAdmittedName(name, withMovies) && isPlainFile(dir, entry) && !IsAppleDoubleFile(::dirfd(dir), entry->d_name))
+            names << name;
     }
     ::closedir(dir);
     return names;

@@ -15,7 +15,7 @@ bool IsMovieName(const QString& name);
 
 // The transfer's files in a folder, in the order the folder lists them:
 // plain files only. Folders, symbolic links (whatever they point at) and
-// special files are left out, as are Kvo files.
+// special files are left out, as are Kvo files and a Mac's "._" companions.
 QStringList ListAdmittedFiles(const QString& folder, bool withMovies);
 
 // A file is locked (protected in the camera) when nobody may write it.

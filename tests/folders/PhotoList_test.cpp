@@ -131,6 +131,19 @@ TEST(PhotoList, DefaultCompanionHidesItsPhotoWhateverTheCase)
               (QStringList{"a_JPG.KVO", "B.jpeg", "B_jpeg-001.kvo", "C.tif", "d_jpeg2.kvo"}));
 }
 
+// A Mac's "._" companions carry the photo's extension but are no photos;
+// a real photo whose name starts with "._" is still one.
+TEST(PhotoList, LeavesOutAppleDoubleCompanions)
+{
+    PhotoFolder f;
+    f.add("IMG_0001.JPG");
+    f.add("._IMG_0001.JPG", QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X", 16));
+    f.add("._odd.jpg", "\xFF\xD8\xFF\xE0 a JPEG after all");
+    f.add("._short.jpg", QByteArray("\x00\x05", 2));
+    ViewerState s;
+    EXPECT_EQ(build(s, f.path(), 1, 1).join(u'|').toStdString(), "._odd.jpg|._short.jpg|IMG_0001.JPG");
+}
+
 TEST(PhotoList, EmptyFolderGivesNoEntriesAndDirectionDependentPosition)
 {
     PhotoFolder f;

@@ -402,3 +402,14 @@ TEST_F(TransferEngineTest, SortReplacingAPhotoPutsItInPlaceOrBack)
         }
     }
 }
+
+// A card written by a Mac: the "._" companions are not transferred.
+TEST_F(TransferEngineTest, AppleDoubleCompanionsAreNotListed)
+{
+    put(camera, "IMG_0001.JPG", June28);
+    put(camera, "._IMG_0001.JPG", June28, QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00", 8));
+    put(camera, "._IMG_0002.JPG", June28, "\xFF\xD8\xFF a photo of that name");
+    QStringList listed = ListAdmittedFiles(camera, true);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"._IMG_0002.JPG", "IMG_0001.JPG"}));
+}

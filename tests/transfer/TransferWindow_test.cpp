@@ -239,10 +239,10 @@ TEST_F(TransferWindowTest, HelpWindowComesBackOverTheCameraSettings)
     EXPECT_TRUE(help->isVisible());
 }
 
-// A macOS resource-fork file with a photo name ("._IMG_0001.JPG") is copied
-// like any photo; when it is the one opened afterwards it gives the usual
-// unreadable-photo message, and the real photo beside it opens as before.
-TEST_F(TransferWindowTest, ResourceForkFileGivesTheReadErrorAfterwards)
+// A macOS resource-fork file with a photo name ("._IMG_0001.JPG") is no
+// photo: it stays on the card, and the real photo is the one opened
+// afterwards, without a read-error message.
+TEST_F(TransferWindowTest, ResourceForkFileIsNotTransferred)
 {
     photo(camera, "IMG_0001.JPG", June28);
     QByteArray fork("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24);
@@ -250,14 +250,11 @@ TEST_F(TransferWindowTest, ResourceForkFileGivesTheReadErrorAfterwards)
     put(camera, "._IMG_0001.JPG", June27, fork);
     openMainWindow();
     form->State.TransferMakeDateFolders = 0;
-    form->State.SortOrder = 1;  // by name: the "._" file sorts first
+    form->State.SortOrder = 1;  // by name: the "._" file would sort first
     WhenModal<TTensouForm>([](TTensouForm* dialog) { dialog->JikkouBtn->click(); });
     form->Run(CommandId::TensouDtoPCMenu1);
 
-    EXPECT_EQ(tree(computer), QStringList({"._IMG_0001.JPG", "IMG_0001.JPG"}));
-    EXPECT_EQ(ReadAll(computer + "/._IMG_0001.JPG"), fork);
-    ASSERT_EQ(dialogs.shown.size(), 1) << "one read-error message";
-    EXPECT_EQ(dialogs.shown[0], ReadErrorLines("._IMG_0001.JPG"));
-    form->Run(CommandId::NextPhoto);
+    EXPECT_EQ(tree(computer), QStringList({"IMG_0001.JPG"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ").toStdString();
     EXPECT_EQ(form->State.DisplayedPhoto, "IMG_0001.JPG");
 }
