@@ -10,6 +10,7 @@
 #include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -116,4 +117,26 @@ TEST_F(MainStripTest, HoverShowsTheNameLabelAndTagAndClearsThem)
     form->Strip().ClearHighlight();
     EXPECT_FALSE(Control<DibView>(*form, "NameImg")->isVisible());
     EXPECT_EQ(Control<DibView>(*form, QString("ThumbImg%1").arg(5))->Picture().Row(44)[3 * 60], before);
+}
+
+// X parks the pointer on the selection while the photo changes, and Q
+// redraws the strip with the hover re-evaluated. With the pointer outside
+// the window, nothing stays highlighted afterwards.
+TEST_F(MainStripTest, AStepWithThePointerOutsideLeavesNoHover)
+{
+    form->State.StartupDone = true;  // keeps the test's folder on activation
+    form->show();
+    ASSERT_TRUE(WaitUntil([&] { return form->isVisible(); }));
+    const QPoint outside = form->frameGeometry().bottomRight() + QPoint(200, 200);
+    for (int key : {Qt::Key_X, Qt::Key_X, Qt::Key_Q}) {
+        QCursor::setPos(outside);
+        QApplication::processEvents();
+        Key(key);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the pointer's moves arrive
+        EXPECT_EQ(form->Strip().HoverCell(), 0) << key;
+        EXPECT_FALSE(Control<DibView>(*form, "NameImg")->isVisible()) << key;
+        EXPECT_EQ(QCursor::pos(), outside);
+    }
+    EXPECT_EQ(form->State.DisplayedPhoto, "p02.jpg");
+    EXPECT_EQ(form->State.CurrentPhoto, 1);  // Q pages to the first photo without opening it
 }

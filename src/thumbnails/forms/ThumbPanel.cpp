@@ -89,6 +89,17 @@ void TThumbPanel::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton && s_.CommandsEnabled) emit wideRequested();
 }
 
+void TThumbPanel::leaveEvent(QEvent* event)
+{
+    // The pointer has left the strip. Out of the window no move of the
+    // window's clears the hover, and a step's parking on the selection may
+    // have just put it on the centre cell: nothing stays highlighted, and a
+    // later redraw does not bring the highlight back.
+    hoverControl_ = nullptr;
+    if (s_.CommandsEnabled) ClearHighlight();
+    QWidget::leaveEvent(event);
+}
+
 void TThumbPanel::DrawStrip(int direction, bool refresh)
 {
     NameImg->hide();

@@ -63,6 +63,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void BuildControls();
