@@ -2,6 +2,7 @@
 // transparent pixels and the screen around the frame are white.
 #include "plugins/PluginKit.h"
 
+#include <algorithm>
 #include <gif_lib.h>
 #include <vector>
 
@@ -44,13 +45,35 @@ bool SeekFirstImage(GifFileType* gif, int& transparent)
     }
 }
 
+// The colours of a frame: its own table, the screen's, or, when the file
+// has neither, a grey ramp (what the format leaves to the viewer).
+std::vector<GifColorType> FrameColours(const GifFileType* gif)
+{
+    const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    if (map && map->Colors && map->ColorCount > 0) return {map->Colors, map->Colors + map->ColorCount};
+    std::vector<GifColorType> ramp(256);
+    for (int i = 0; i < 256; ++i) ramp[size_t(i)] = {GifByteType(i), GifByteType(i), GifByteType(i)};
+    return ramp;
+}
+
+// The picture covers the logical screen, grown to hold the first frame
+// where a writer gave a screen too small (or none).
+bool MakeCanvas(GifFileType* gif, spi::Output24& picture)
+{
+    const GifImageDesc& frame = gif->Image;
+    const int width = std::max(gif->SWidth, frame.Left + frame.Width);
+    const int height = std::max(gif->SHeight, frame.Top + frame.Height);
+    return frame.Left >= 0 && frame.Top >= 0 && picture.Make(width, height, true);
+}
+
 int32_t DecodeFirstFrame(GifFileType* gif, spi::Output24& picture)
 {
     int transparent = NO_TRANSPARENT_COLOR;
     if (!SeekFirstImage(gif, transparent)) return SPI_BROKEN_DATA;
     const GifImageDesc& frame = gif->Image;
-    const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!map || frame.Width <= 0 || frame.Height <= 0) return SPI_BROKEN_DATA;
+    if (frame.Width <= 0 || frame.Height <= 0) return SPI_BROKEN_DATA;
+    if (!MakeCanvas(gif, picture)) return SPI_NO_MEMORY;
+    const std::vector<GifColorType> colours = FrameColours(gif);
     std::vector<GifPixelType> line(size_t(frame.Width));
     // Interlaced frames arrive in four passes of rows.
     const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
@@ -59,13 +82,11 @@ int32_t DecodeFirstFrame(GifFileType* gif, spi::Output24& picture)
         for (int row = frame.Interlace ? start[pass] : 0; row < frame.Height;
              row += frame.Interlace ? step[pass] : 1) {
             if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return SPI_BROKEN_DATA;
-            const int y = frame.Top + row;
-            if (y < 0 || y >= gif->SHeight) continue;
-            uint8_t* out = picture.Row(y);
+            uint8_t* out = picture.Row(frame.Top + row);
             for (int x = 0; x < frame.Width; ++x) {
                 const int sx = frame.Left + x, index = line[size_t(x)];
-                if (sx < 0 || sx >= gif->SWidth || index == transparent) continue;
-                const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+                if (index == transparent) continue;
+                const GifColorType c = size_t(index) < colours.size() ? colours[size_t(index)] : GifColorType{0, 0, 0};
                 uint8_t* p = out + size_t(sx) * 3;
                 p[0] = c.Blue;
                 p[1] = c.Green;
@@ -103,7 +124,6 @@ int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitm
     GifFile file(buf);
     if (!file.gif) return SPI_UNKNOWN_FORMAT;
     spi::Output24 picture;
-    if (!picture.Make(file.gif->SWidth, file.gif->SHeight, true)) return SPI_NO_MEMORY;
     const int32_t result = DecodeFirstFrame(file.gif, picture);
     return result == SPI_SUCCESS ? picture.HandOver(bitmapInfo, bits) : result;
 }

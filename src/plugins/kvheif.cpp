@@ -58,7 +58,10 @@ int32_t GetPluginInfo(int32_t infono, char* buf, int32_t buflen)
 
 int32_t IsSupported(const char*, const void* head)
 {
-    return heif_check_filetype(static_cast<const uint8_t*>(head), SPI_HEAD_SIZE) == heif_filetype_yes_supported;
+    // Only a definite yes would refuse files whose main brand is the generic
+    // "mif1" (a "maybe" here) that libheif decodes all the same: the decode
+    // is the real test.
+    return heif_check_filetype(static_cast<const uint8_t*>(head), SPI_HEAD_SIZE) != heif_filetype_no;
 }
 
 int32_t GetPictureInfo(const char* buf, intptr_t len, uint32_t flag, SpiPictureInfo* out)

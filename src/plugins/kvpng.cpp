@@ -5,6 +5,7 @@
 #include "plugins/PluginKit.h"
 
 #include <cstdio>
+#include <cstring>
 #include <png.h>
 #include <vector>
 
@@ -51,27 +52,72 @@ int AskForEightBits(png_structp png, png_infop info)
     return alpha ? 4 : 3;
 }
 
-// The objects longjmp may leave are made before setjmp.
-int32_t Decode(Reader& r, spi::Output24& picture, std::vector<uint8_t>& rgba, std::vector<png_bytep>& rows)
+// Rows not (yet) decoded: the grey a JPEG cut short shows below its end.
+constexpr uint8_t Unread = 128;
+
+// The picture being filled as the file's bytes arrive. The progressive
+// reader hands over each row as soon as its data is in, so a file cut short
+// or damaged after its header keeps every row that came before.
+struct Progress {
+    spi::Output24* picture = nullptr;
+    std::vector<uint8_t> rgba;     // rows with alpha, laid on white at the end
+    std::vector<png_bytep> rows;   // where row y goes; empty until the header is read
+    size_t arrived = 0;            // rows handed over, of every pass
+    int32_t failure = SPI_SUCCESS;
+};
+
+void HeaderRead(png_structp png, png_infop info)
 {
-    if (setjmp(png_jmpbuf(r.png))) return SPI_BROKEN_DATA;
-    png_init_io(r.png, r.file);
-    png_read_info(r.png, r.info);
-    const uint32_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
-    if (!spi::SizeAccepted(w, h)) return SPI_NO_MEMORY;
-    const int channels = AskForEightBits(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != size_t(w) * channels) return SPI_INTERNAL_ERROR;
-    if (!picture.Make(int(w), int(h))) return SPI_NO_MEMORY;
-    rows.resize(h);
+    auto* p = static_cast<Progress*>(png_get_progressive_ptr(png));
+    const uint32_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!spi::SizeAccepted(w, h)) p->failure = SPI_NO_MEMORY;
+    const int channels = p->failure ? 0 : AskForEightBits(png, info);
+    if (!p->failure && png_get_rowbytes(png, info) != size_t(w) * channels) p->failure = SPI_INTERNAL_ERROR;
+    if (!p->failure && !p->picture->Make(int(w), int(h))) p->failure = SPI_NO_MEMORY;
+    if (p->failure) png_error(png, "refused");
+    std::vector<png_bytep> rows(h);
     if (channels == 3) {
-        for (uint32_t y = 0; y < h; ++y) rows[y] = picture.Row(int(y));
-        png_read_image(r.png, rows.data());
-        return SPI_SUCCESS;
+        for (uint32_t y = 0; y < h; ++y) rows[y] = p->picture->Row(int(y));
+        std::memset(rows[0], Unread, p->picture->Stride() * h);
+    } else {
+        p->rgba.assign(size_t(w) * h * 4, Unread);
+        for (size_t i = 3; i < p->rgba.size(); i += 4) p->rgba[i] = 255;  // opaque grey
+        for (uint32_t y = 0; y < h; ++y) rows[y] = &p->rgba[size_t(y) * w * 4];
     }
-    rgba.resize(size_t(w) * h * 4);
-    for (uint32_t y = 0; y < h; ++y) rows[y] = &rgba[size_t(y) * w * 4];
-    png_read_image(r.png, rows.data());
-    for (uint32_t y = 0; y < h; ++y) spi::RgbaOnWhite(rows[y], int(w), picture.Row(int(y)));
+    p->rows = std::move(rows);
+}
+
+void RowRead(png_structp png, png_bytep row, png_uint_32 y, int)
+{
+    auto* p = static_cast<Progress*>(png_get_progressive_ptr(png));
+    // Interlaced passes fill in a row in steps; combining keeps earlier ones.
+    if (!row || y >= p->rows.size()) return;
+    png_progressive_combine_row(png, p->rows[y], row);
+    ++p->arrived;
+}
+
+// The objects longjmp may leave are made before setjmp.
+bool Feed(Reader& r, Progress& progress, std::vector<uint8_t>& buffer)
+{
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_set_progressive_read_fn(r.png, &progress, HeaderRead, RowRead, nullptr);
+    buffer.resize(64 * 1024);
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), r.file)) > 0;)
+        png_process_data(r.png, r.info, buffer.data(), n);
+    return true;
+}
+
+int32_t Decode(Reader& r, spi::Output24& picture)
+{
+    Progress progress;
+    progress.picture = &picture;
+    std::vector<uint8_t> buffer;
+    Feed(r, progress, buffer);
+    if (progress.failure) return progress.failure;
+    if (progress.arrived == 0) return SPI_BROKEN_DATA;  // cut or damaged before its first row
+    if (!progress.rgba.empty())
+        for (size_t y = 0; y < progress.rows.size(); ++y)
+            spi::RgbaOnWhite(progress.rows[y], int(png_get_image_width(r.png, r.info)), picture.Row(int(y)));
     return SPI_SUCCESS;
 }
 
@@ -105,8 +151,6 @@ int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitm
     Reader r(buf);
     if (!r.Ready()) return SPI_READ_ERROR;
     spi::Output24 picture;
-    std::vector<uint8_t> rgba;
-    std::vector<png_bytep> rows;
-    const int32_t result = Decode(r, picture, rgba, rows);
+    const int32_t result = Decode(r, picture);
     return result == SPI_SUCCESS ? picture.HandOver(bitmapInfo, bits) : result;
 }

@@ -1,10 +1,11 @@
 // WebP image plug-in on libwebp: lossy and lossless, the first frame of an
-// animation; transparency over a white ground.
+// animation (through the demuxer); transparency over a white ground.
 #include "plugins/PluginKit.h"
 
 #include <cstdio>
 #include <vector>
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 namespace {
 
@@ -27,10 +28,35 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
     return ok;
 }
 
+// An animation's first frame, as its canvas shows it.
+int32_t DecodeFirstFrame(const std::vector<uint8_t>& data, spi::Output24& picture)
+{
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options)) return SPI_INTERNAL_ERROR;
+    options.color_mode = MODE_RGBA;
+    options.use_threads = 0;
+    const WebPData whole{data.data(), data.size()};
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&whole, &options);
+    if (!decoder) return SPI_BROKEN_DATA;
+    WebPAnimInfo info;
+    uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    int32_t result = SPI_BROKEN_DATA;
+    if (WebPAnimDecoderGetInfo(decoder, &info) && WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) {
+        const int w = int(info.canvas_width), h = int(info.canvas_height);
+        result = picture.Make(w, h) ? SPI_SUCCESS : SPI_NO_MEMORY;
+        for (int y = 0; result == SPI_SUCCESS && y < h; ++y)
+            spi::RgbaOnWhite(canvas + size_t(y) * size_t(w) * 4, w, picture.Row(y));
+    }
+    WebPAnimDecoderDelete(decoder);
+    return result;
+}
+
 int32_t Decode(const std::vector<uint8_t>& data, spi::Output24& picture)
 {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) return SPI_UNKNOWN_FORMAT;
+    if (features.has_animation) return DecodeFirstFrame(data, picture);
     const int w = features.width, h = features.height;
     if (!picture.Make(w, h)) return SPI_NO_MEMORY;
     if (!features.has_alpha) {

@@ -154,8 +154,14 @@ TEST_F(OwnPluginsTest, BrokenFilesAreReadErrorsWithoutKillingTheWorker)
         const QString cut = folder.write(QStringLiteral("cut.") + ext, bytes.left(bytes.size() * 2 / 3));
         const QString mixed = folder.write(QStringLiteral("mixed.") + ext, scrambled);
         SCOPED_TRACE(ext);
-        EXPECT_FALSE(host->Decode(cut, out));
-        EXPECT_TRUE(out.IsEmpty());
+        // A PNG cut short shows the rows that arrived (FormatEdges_test);
+        // every other format cut there is a read error.
+        if (QString(ext) == "png") {
+            EXPECT_TRUE(host->Decode(cut, out));
+        } else {
+            EXPECT_FALSE(host->Decode(cut, out));
+            EXPECT_TRUE(out.IsEmpty());
+        }
         // A scrambled lossy stream may still decode to noise; it must not
         // take the worker down either way.
         host->Decode(mixed, out);

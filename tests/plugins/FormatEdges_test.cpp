@@ -1,0 +1,322 @@
+// Real-world files the plug-ins once refused although their libraries read
+// them: HEIF with the generic main brand, animated WebP, GIFs without a
+// global colour table or with a frame beside the screen, PNGs cut short and
+// TIFFs of 9 to 15 bits per sample.
+#include "decode/PluginHost.h"
+#include "plugins/FormatFixtures.h"
+#include "support/Fixtures.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <tiffio.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+namespace {
+
+const QString BuildDir = QStringLiteral(KUVOLIA_BUILD_DIR);
+
+class FormatEdgesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host = new PluginHost(BuildDir + QStringLiteral("/KuvoliaSpiHost"), FindPluginFiles({BuildDir}));
+    }
+    static void TearDownTestSuite() { delete host; }
+    static PluginHost* host;
+    TempFolder folder;
+
+    Dib decoded(const QString& path)
+    {
+        Dib out;
+        QString error;
+        EXPECT_TRUE(host->Decode(path, out, &error)) << QFileInfo(path).fileName().toStdString() << ": " << error.toStdString();
+        return out;
+    }
+};
+PluginHost* FormatEdgesTest::host = nullptr;
+
+Rgb PixelAt(const Dib& dib, int x, int y)
+{
+    const uint8_t* p = dib.Row(y) + x * 3;
+    return {p[2], p[1], p[0]};
+}
+
+bool Same(const Rgb& a, const Rgb& b, int tolerance = 0)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Text(const Rgb& c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// The quadrants, as R,G,B,A.
+std::vector<uint8_t> QuadrantRgba()
+{
+    std::vector<uint8_t> rgba(size_t(FixtureWidth) * FixtureHeight * 4);
+    for (int y = 0; y < FixtureHeight; ++y)
+        for (int x = 0; x < FixtureWidth; ++x) {
+            const Rgb c = QuadrantColourAt(x, y);
+            uint8_t* p = &rgba[(size_t(y) * FixtureWidth + x) * 4];
+            p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
+        }
+    return rgba;
+}
+
+// Two frames: the quadrants, then all black.
+bool WriteAnimatedWebp(const QString& path)
+{
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options)) return false;
+    WebPAnimEncoder* encoder = WebPAnimEncoderNew(FixtureWidth, FixtureHeight, &options);
+    WebPConfig config;
+    WebPPicture picture;
+    bool ok = encoder && WebPConfigInit(&config) && WebPPictureInit(&picture);
+    config.lossless = 1;
+    picture.use_argb = 1;
+    picture.width = FixtureWidth;
+    picture.height = FixtureHeight;
+    std::vector<uint8_t> rgba = QuadrantRgba();
+    for (int frame = 0; ok && frame < 2; ++frame) {
+        if (frame == 1)
+            for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = i % 4 == 3 ? 255 : 0;
+        ok = WebPPictureImportRGBA(&picture, rgba.data(), FixtureWidth * 4) &&
+             WebPAnimEncoderAdd(encoder, &picture, frame * 100, &config);
+    }
+    WebPData data;
+    WebPDataInit(&data);
+    ok = ok && WebPAnimEncoderAdd(encoder, nullptr, 200, nullptr) && WebPAnimEncoderAssemble(encoder, &data);
+    if (ok) {
+        QFile file(path);
+        ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(data.bytes), qint64(data.size)) == qint64(data.size);
+    }
+    WebPDataClear(&data);
+    WebPPictureFree(&picture);
+    if (encoder) WebPAnimEncoderDelete(encoder);
+    return ok;
+}
+
+// One frame of quadrant indexes at (left, top) on a screen of the given
+// size, with its colour table on the screen, on the frame, or nowhere: that
+// file is written with a 256-entry screen table which is then cut out, and
+// its indexes 0, 60, 120, 180 can only be read as grey levels.
+enum class GifMap { Screen, Frame, None };
+bool WriteGifFrame(const QString& path, int screenWidth, int screenHeight, int left, int top, GifMap where)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+    if (!gif) return false;
+    GifColorType colours[256] = {};
+    for (int q = 0; q < 4; ++q)
+        colours[q] = {GifByteType(QuadrantColours[q].r), GifByteType(QuadrantColours[q].g), GifByteType(QuadrantColours[q].b)};
+    ColorMapObject* map = GifMakeMapObject(where == GifMap::None ? 256 : 4, colours);
+    const bool onFrame = where == GifMap::Frame;
+    bool ok = EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, onFrame ? nullptr : map) == GIF_OK &&
+              EGifPutImageDesc(gif, left, top, FixtureWidth, FixtureHeight, false, onFrame ? map : nullptr) == GIF_OK;
+    const int step = where == GifMap::None ? 60 : 1;
+    std::vector<GifPixelType> line(FixtureWidth);
+    for (int y = 0; ok && y < FixtureHeight; ++y) {
+        for (int x = 0; x < FixtureWidth; ++x)
+            line[size_t(x)] = GifPixelType(step * ((y >= FixtureHeight / 2) * 2 + (x >= FixtureWidth / 2)));
+        ok = EGifPutLine(gif, line.data(), FixtureWidth) == GIF_OK;
+    }
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    GifFreeMapObject(map);
+    if (!ok || where != GifMap::None) return ok;
+    QByteArray bytes = ReadAll(path);
+    bytes[10] = char(uint8_t(bytes[10]) & 0x7F);  // no global table follows
+    bytes.remove(13, 3 * 256);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The quadrants in samples of `bits` bits, packed first bit first; grey
+// files hold the grey quadrants.
+struct DeepTiff {
+    const char* name;
+    int bits;
+    bool grey, tiled;
+    int orientation;
+};
+bool WriteDeepTiff(const QString& path, const DeepTiff& k)
+{
+    TIFFSetWarningHandler(nullptr);
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t) return false;
+    const int samples = k.grey ? 1 : 3;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, FixtureWidth);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, FixtureHeight);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, k.bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, k.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, k.orientation);
+    const int max = (1 << k.bits) - 1;
+    // A row of the given width starting at column x0, packed.
+    auto packedRow = [&](int y, int x0, int width) {
+        std::vector<uint8_t> bytes((size_t(width) * samples * k.bits + 7) / 8);
+        size_t bit = 0;
+        for (int x = x0; x < x0 + width; ++x)
+            for (int s = 0; s < samples; ++s) {
+                const bool inside = x < FixtureWidth && y < FixtureHeight;
+                const Rgb c = inside ? (k.grey ? GreyQuadrants[(y >= FixtureHeight / 2) * 2 + (x >= FixtureWidth / 2)] : QuadrantColourAt(x, y)) : Rgb{0, 0, 0};
+                const int v = ((s == 0 ? c.r : s == 1 ? c.g : c.b) * max + 127) / 255;
+                for (int b = k.bits - 1; b >= 0; --b, ++bit)
+                    if (v >> b & 1) bytes[bit / 8] |= uint8_t(0x80 >> (bit % 8));
+            }
+        return bytes;
+    };
+    bool ok = true;
+    if (k.tiled) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+        const tmsize_t rowBytes = TIFFTileRowSize(t);
+        for (int ty = 0; ok && ty < FixtureHeight; ty += 16)
+            for (int tx = 0; ok && tx < FixtureWidth; tx += 16) {
+                std::vector<uint8_t> tile(size_t(TIFFTileSize(t)));
+                for (int y = 0; y < 16; ++y) {
+                    const std::vector<uint8_t> row = packedRow(ty + y, tx, 16);
+                    std::copy(row.begin(), row.end(), tile.begin() + y * rowBytes);
+                }
+                ok = TIFFWriteTile(t, tile.data(), uint32_t(tx), uint32_t(ty), 0, 0) >= 0;
+            }
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8);
+        for (int y = 0; ok && y < FixtureHeight; ++y) {
+            std::vector<uint8_t> row = packedRow(y, 0, FixtureWidth);
+            ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) >= 0;
+        }
+    }
+    TIFFClose(t);
+    return ok;
+}
+
+}  // namespace
+
+// The generic main brand "mif1" with "heic" among the compatible ones, as
+// some cameras and converters write it.
+TEST_F(FormatEdgesTest, HeifWithTheGenericMainBrandOpens)
+{
+    const QString path = folder.file("mif1.heic");
+    ASSERT_TRUE(WriteHeif(path, HeifCodec::Hevc));
+    QByteArray bytes = ReadAll(path);
+    ASSERT_EQ(bytes.mid(4, 8), "ftypheic");
+    ASSERT_TRUE(bytes.left(qsizetype(uint8_t(bytes[3]))).contains("heic"));
+    bytes.replace(8, 4, "mif1");
+    if (!bytes.left(qsizetype(uint8_t(bytes[3]))).mid(16).contains("heic")) GTEST_SKIP() << "the writer lists no heic brand";
+    folder.write("mif1.heic", bytes);
+    const Dib out = decoded(path);
+    EXPECT_EQ(out.Width(), FixtureWidth);
+    EXPECT_EQ(QuadrantMismatch(out, QuadrantColours, 40).toStdString(), "");
+}
+
+TEST_F(FormatEdgesTest, AnimatedWebpShowsItsFirstFrame)
+{
+    const QString path = folder.file("animated.webp");
+    ASSERT_TRUE(WriteAnimatedWebp(path));
+    const Dib out = decoded(path);
+    EXPECT_EQ(out.Width(), FixtureWidth);
+    EXPECT_EQ(out.Height(), FixtureHeight);
+    EXPECT_EQ(QuadrantMismatch(out, QuadrantColours, 0).toStdString(), "");
+}
+
+// The frame lands where its descriptor says; the screen around it is white,
+// and a screen too small for the frame grows to hold it.
+TEST_F(FormatEdgesTest, GifFramesWithoutAScreenTableOrBesideTheScreen)
+{
+    const Rgb white{255, 255, 255};
+    const std::array<Rgb, 4> greys{{{0, 0, 0}, {60, 60, 60}, {120, 120, 120}, {180, 180, 180}}};
+    struct Case {
+        const char* name;
+        int screenWidth, screenHeight, left, top;
+        GifMap map;
+        int width, height;
+        std::array<Rgb, 4> colours;
+    } cases[] = {
+        {"frame-table.gif", FixtureWidth, FixtureHeight, 0, 0, GifMap::Frame, FixtureWidth, FixtureHeight, QuadrantColours},
+        {"no-table.gif", FixtureWidth, FixtureHeight, 0, 0, GifMap::None, FixtureWidth, FixtureHeight, greys},
+        {"inset.gif", FixtureWidth + 20, FixtureHeight + 10, 20, 10, GifMap::Screen, FixtureWidth + 20, FixtureHeight + 10, QuadrantColours},
+        {"past-screen.gif", 10, 10, 6, 4, GifMap::Screen, FixtureWidth + 6, FixtureHeight + 4, QuadrantColours},
+        {"no-screen.gif", 0, 0, 0, 0, GifMap::Frame, FixtureWidth, FixtureHeight, QuadrantColours},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(c.name);
+        ASSERT_TRUE(WriteGifFrame(path, c.screenWidth, c.screenHeight, c.left, c.top, c.map));
+        const Dib out = decoded(path);
+        ASSERT_EQ(out.Width(), c.width);
+        ASSERT_EQ(out.Height(), c.height);
+        for (int q = 0; q < 4; ++q) {
+            const int x = c.left + (q % 2 ? 3 * FixtureWidth / 4 : FixtureWidth / 4);
+            const int y = c.top + (q / 2 ? 3 * FixtureHeight / 4 : FixtureHeight / 4);
+            EXPECT_TRUE(Same(PixelAt(out, x, y), c.colours[size_t(q)])) << "quadrant " << q << ": " << Text(PixelAt(out, x, y));
+        }
+        if (c.left > 0) {
+            EXPECT_TRUE(Same(PixelAt(out, 0, out.Height() - 1), white)) << Text(PixelAt(out, 0, out.Height() - 1));
+        }
+    }
+}
+
+// The rows that arrived, and grey below them, as a JPEG cut short shows.
+TEST_F(FormatEdgesTest, PngCutShortShowsTheRowsThatArrived)
+{
+    const Rgb grey{128, 128, 128};
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "without alpha");
+        QImage image(FixtureWidth, FixtureHeight, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < FixtureHeight; ++y)
+            for (int x = 0; x < FixtureWidth; ++x) {
+                const Rgb c = QuadrantColourAt(x, y);
+                image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+            }
+        // Stored, not compressed: the bytes of a row come in its place.
+        const QString whole = folder.file("whole.png");
+        QImageWriter writer(whole, "PNG");
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(image));
+        const QByteArray bytes = ReadAll(whole);
+        const QString cut = folder.write("cut.png", bytes.left(bytes.size() * 6 / 10));
+        const Dib out = decoded(cut);
+        ASSERT_EQ(out.Width(), FixtureWidth);
+        ASSERT_EQ(out.Height(), FixtureHeight);
+        EXPECT_TRUE(Same(PixelAt(out, 8, 8), QuadrantColours[0])) << Text(PixelAt(out, 8, 8));
+        EXPECT_TRUE(Same(PixelAt(out, 56, 8), QuadrantColours[1])) << Text(PixelAt(out, 56, 8));
+        EXPECT_TRUE(Same(PixelAt(out, 8, 47), grey)) << Text(PixelAt(out, 8, 47));
+        EXPECT_TRUE(Same(PixelAt(out, 56, 47), grey)) << Text(PixelAt(out, 56, 47));
+    }
+    // A file cut inside its header is still a read error.
+    const QByteArray bytes = ReadAll(folder.file("whole.png"));
+    Dib out;
+    EXPECT_FALSE(host->Decode(folder.write("header.png", bytes.left(20)), out));
+}
+
+TEST_F(FormatEdgesTest, TiffOfNineToFifteenBitsIsScaledToEight)
+{
+    const DeepTiff cases[] = {
+        {"rgb12.tif", 12, false, false, ORIENTATION_TOPLEFT},
+        {"grey12.tif", 12, true, false, ORIENTATION_TOPLEFT},
+        {"rgb10-tiled.tif", 10, false, true, ORIENTATION_TOPLEFT},
+        {"grey14-tiled.tif", 14, true, true, ORIENTATION_TOPLEFT},
+        {"rgb9.tif", 9, false, false, ORIENTATION_TOPLEFT},
+        {"rgb15.tif", 15, false, false, ORIENTATION_TOPLEFT},
+        {"rgb12-sideways.tif", 12, false, false, ORIENTATION_RIGHTTOP},
+    };
+    for (const DeepTiff& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(c.name);
+        ASSERT_TRUE(WriteDeepTiff(path, c));
+        const Dib out = decoded(path);
+        const std::array<Rgb, 4>& colours = c.grey ? GreyQuadrants : QuadrantColours;
+        if (c.orientation == ORIENTATION_RIGHTTOP) {
+            // Turned back upright: 48 wide, the stored left column on top.
+            ASSERT_EQ(out.Width(), FixtureHeight);
+            const std::array<Rgb, 4> turned{{colours[2], colours[0], colours[3], colours[1]}};
+            EXPECT_EQ(QuadrantMismatch(out, turned, 1).toStdString(), "");
+        } else {
+            ASSERT_EQ(out.Width(), FixtureWidth);
+            EXPECT_EQ(QuadrantMismatch(out, colours, 1).toStdString(), "");
+        }
+    }
+}
