@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace spi {
 
@@ -104,6 +106,23 @@ inline void RgbToBgr(const uint8_t* rgb, int width, uint8_t* bgr)
         bgr[1] = rgb[1];
         bgr[2] = rgb[0];
     }
+}
+
+// The whole file, for decoders that read from memory. Files beyond 1 GiB
+// are not pictures this viewer opens.
+inline bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size > 0 && size < (1L << 30) && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
 }
 
 // Whether the file's head holds the magic bytes (NULs included) at offset at.

@@ -2,7 +2,6 @@
 // animation (through the demuxer); transparency over a white ground.
 #include "plugins/PluginKit.h"
 
-#include <cstdio>
 #include <vector>
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -10,23 +9,6 @@
 namespace {
 
 const char* const info[] = {SPI_VERSION_IMAGE, "Kuvolia WebP plug-in (libwebp)", "*.webp", "WebP"};
-
-// The whole file; WebP is decoded from memory. Files beyond 1 GiB are not
-// pictures this viewer opens.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size > 0 && size < (1L << 30) && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return ok;
-}
 
 // An animation's first frame, as its canvas shows it.
 int32_t DecodeFirstFrame(const std::vector<uint8_t>& data, spi::Output24& picture)
@@ -89,7 +71,7 @@ int32_t GetPictureInfo(const char* buf, intptr_t len, uint32_t flag, SpiPictureI
 {
     if (!spi::FileInput(flag) || len != 0) return SPI_NOT_IMPLEMENTED;
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(buf, data)) return SPI_READ_ERROR;
+    if (!spi::ReadWholeFile(buf, data)) return SPI_READ_ERROR;
     int w = 0, h = 0;
     if (!WebPGetInfo(data.data(), data.size(), &w, &h)) return SPI_UNKNOWN_FORMAT;
     return spi::PictureInfo(w, h, 24, out);
@@ -100,7 +82,7 @@ int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitm
 {
     if (!spi::FileInput(flag) || len != 0) return SPI_NOT_IMPLEMENTED;
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(buf, data)) return SPI_READ_ERROR;
+    if (!spi::ReadWholeFile(buf, data)) return SPI_READ_ERROR;
     spi::Output24 picture;
     const int32_t result = Decode(data, picture);
     return result == SPI_SUCCESS ? picture.HandOver(bitmapInfo, bits) : result;

@@ -51,6 +51,6 @@ TEST(InstalledDesktopEntry, OffersEveryFormatTheProgramOpens)
     ASSERT_GE(at, 0);
     const QList<QByteArray> types = entry.mid(at + 10, entry.indexOf('\n', at + 1) - at - 10).split(';');
     for (const char* type : {"image/jpeg", "image/bmp", "image/tiff", "image/png", "image/gif", "image/webp",
-                             "image/heic", "image/heif", "image/avif"})
+                             "image/heic", "image/heif", "image/avif", "image/jxl"})
         EXPECT_TRUE(types.contains(type)) << type;
 }

@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <jxl/encode.h>
 #include <tiffio.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -129,6 +130,67 @@ bool WriteGifFrame(const QString& path, int screenWidth, int screenHeight, int l
     bytes.remove(13, 3 * 256);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Lossless quadrants; an animation adds a black second frame. orientation:
+// how the stored pixels are to be turned (the quadrants are stored as they
+// are either way).
+bool WriteJxl(const QString& path, int orientation, bool animated)
+{
+    JxlEncoder* encoder = JxlEncoderCreate(nullptr);
+    if (!encoder) return false;
+    JxlBasicInfo basic;
+    JxlEncoderInitBasicInfo(&basic);
+    basic.xsize = FixtureWidth;
+    basic.ysize = FixtureHeight;
+    basic.bits_per_sample = 8;
+    basic.num_color_channels = 3;
+    basic.uses_original_profile = JXL_TRUE;
+    basic.orientation = JxlOrientation(orientation);
+    basic.have_animation = animated;
+    basic.animation.tps_numerator = 10;
+    basic.animation.tps_denominator = 1;
+    JxlColorEncoding srgb;
+    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
+    JxlEncoderFrameSettings* settings = nullptr;
+    bool ok = JxlEncoderSetBasicInfo(encoder, &basic) == JXL_ENC_SUCCESS &&
+              JxlEncoderSetColorEncoding(encoder, &srgb) == JXL_ENC_SUCCESS &&
+              (settings = JxlEncoderFrameSettingsCreate(encoder, nullptr)) &&
+              JxlEncoderSetFrameLossless(settings, JXL_TRUE) == JXL_ENC_SUCCESS;
+    const std::vector<uint8_t> rgba = QuadrantRgba();
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        if (i % 4 != 3) rgb.push_back(rgba[i]);
+    const JxlPixelFormat rgbFormat{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    for (int frame = 0; ok && frame < (animated ? 2 : 1); ++frame) {
+        if (animated) {
+            JxlFrameHeader header;
+            JxlEncoderInitFrameHeader(&header);
+            header.duration = 1;
+            ok = JxlEncoderSetFrameHeader(settings, &header) == JXL_ENC_SUCCESS;
+        }
+        if (frame == 1) std::fill(rgb.begin(), rgb.end(), 0);
+        ok = ok && JxlEncoderAddImageFrame(settings, &rgbFormat, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS;
+    }
+    JxlEncoderCloseInput(encoder);
+    std::vector<uint8_t> out(4096);
+    uint8_t* next = out.data();
+    size_t avail = out.size();
+    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
+    while (ok && (status = JxlEncoderProcessOutput(encoder, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
+        const size_t used = size_t(next - out.data());
+        out.resize(out.size() * 2);
+        next = out.data() + used;
+        avail = out.size() - used;
+    }
+    ok = ok && status == JXL_ENC_SUCCESS;
+    if (ok) {
+        out.resize(size_t(next - out.data()));
+        QFile file(path);
+        ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) == qint64(out.size());
+    }
+    JxlEncoderDestroy(encoder);
+    return ok;
 }
 
 // The quadrants in samples of `bits` bits, packed first bit first; grey
@@ -319,4 +381,30 @@ TEST_F(FormatEdgesTest, TiffOfNineToFifteenBitsIsScaledToEight)
             EXPECT_EQ(QuadrantMismatch(out, colours, 1).toStdString(), "");
         }
     }
+}
+
+// Still, turned by its orientation, and the first frame of an animation; a
+// file cut short is a read error that leaves the worker running.
+TEST_F(FormatEdgesTest, JpegXlOpensUprightAndItsFirstFrame)
+{
+    const std::array<Rgb, 4> turned{{QuadrantColours[2], QuadrantColours[0], QuadrantColours[3], QuadrantColours[1]}};
+    struct Case {
+        const char* name;
+        int orientation;
+        bool animated;
+    } cases[] = {{"still.jxl", 1, false}, {"sideways.jxl", 6, false}, {"animated.jxl", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(c.name);
+        ASSERT_TRUE(WriteJxl(path, c.orientation, c.animated));
+        const Dib out = decoded(path);
+        const bool sideways = c.orientation == 6;
+        ASSERT_EQ(out.Width(), sideways ? FixtureHeight : FixtureWidth);
+        EXPECT_EQ(QuadrantMismatch(out, sideways ? turned : QuadrantColours, 0).toStdString(), "");
+    }
+    const QByteArray bytes = ReadAll(folder.file("still.jxl"));
+    const pid_t worker = host->WorkerPid();
+    Dib out;
+    EXPECT_FALSE(host->Decode(folder.write("cut.jxl", bytes.left(bytes.size() / 2)), out));
+    EXPECT_EQ(host->WorkerPid(), worker);
 }

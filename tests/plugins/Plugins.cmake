@@ -2,7 +2,8 @@
 # own encoders, and plug-ins that misbehave, built into a folder of their own.
 pkg_check_modules(TEST_LIBWEBP REQUIRED IMPORTED_TARGET libwebp libwebpmux)
 target_sources(test_plugins PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/plugins/FormatFixtures.cpp)
-target_link_libraries(test_plugins PRIVATE PkgConfig::TEST_LIBWEBP PkgConfig::LIBHEIF PkgConfig::LIBTIFF GIF::GIF)
+target_link_libraries(test_plugins PRIVATE PkgConfig::TEST_LIBWEBP PkgConfig::LIBHEIF PkgConfig::LIBTIFF GIF::GIF
+    PkgConfig::LIBJXL)
 set(BAD_PLUGIN_DIR ${CMAKE_CURRENT_BINARY_DIR}/bad-spi)
 set(BAD_PLUGINS)
 foreach(name tricks no_picture archive crash_on_info)
