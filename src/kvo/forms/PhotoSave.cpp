@@ -35,7 +35,10 @@ TPhotoSaveForm::TPhotoSaveForm(const ExportChoices& choices, bool panorama, QWid
     JpegQBar = new QSlider(Qt::Horizontal, this);
     JpegQBar->setObjectName(QStringLiteral("JpegQBar"));
     JpegQBar->setRange(1, 10);
+    // A tick per step, and a click on the track moves one step, not a page of ten.
     JpegQBar->setTickPosition(QSlider::TicksAbove);
+    JpegQBar->setTickInterval(1);
+    JpegQBar->setPageStep(1);
     JpegQBar->setFocusPolicy(Qt::NoFocus);
     JpegQBar->setGeometry(160, 106, 180, 26);
     Label(this, "KougashitsuLbl", QStringLiteral("高画質"), {346, 112, 50, 16}, 10);
