@@ -9,11 +9,13 @@
 
 namespace {
 
+// The width the memo wraps at: its own, less its frame and the document's
+// margins. No scroll bar takes from it, so typing never narrows the lines,
+// and the count holds before the memo is first shown.
 int MemoTextWidth(const QPlainTextEdit* memo)
 {
     const int margin = int(memo->document()->documentMargin()) * 2;
-    const int width = memo->viewport()->width() > 50 ? memo->viewport()->width() : memo->width() - 4;
-    return std::max(10, width - margin);
+    return std::max(10, memo->width() - 2 * memo->frameWidth() - margin);
 }
 
 // Calls line(start, length) for every wrapped line of every paragraph until it returns false.
@@ -84,6 +86,14 @@ void KvoListControls::Build(QDialog* dialog)
     CommentMemo->setGeometry(130, 48, 200, 110);
     CommentMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     CommentMemo->setStyleSheet(QStringLiteral("color: black; background: white"));
+    // The whole 200 pixels take text: a line holds 16 full-width or 33
+    // half-width characters, so eight lines hold the promised 127 (255).
+    // The white box on the green dialog needs no frame; the caret and the
+    // wheel scroll what lies below the box.
+    CommentMemo->setFrameShape(QFrame::NoFrame);
+    CommentMemo->document()->setDocumentMargin(0);
+    CommentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CommentMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void KvoListControls::Fill(const QString& folder, const QString& displayedPhoto)
