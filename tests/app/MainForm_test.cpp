@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "platform/forms/PanelControls.h"
+#include "support/CaptionProbe.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
@@ -276,6 +277,8 @@ TEST_F(MainFormTest, EveryCaptionFitsInEveryLayout)
     ASSERT_EQ(Control<QLabel>(*form, "ExtNameLbl")->text(), "JPG.kvo");
     ASSERT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), "3000x2000");
     ASSERT_FALSE(Control<QLabel>(*form, "TimeLbl")->text().isEmpty());
+    EXPECT_EQ(Control<QPushButton>(*form, "TurnLeftBtn")->text(), "左回");
+    EXPECT_EQ(Control<QPushButton>(*form, "TurnRightBtn")->text(), "右回");
 
     for (int mode : {1, 2, 3, 8}) {
         SCOPED_TRACE(testing::Message() << "size mode " << mode);
@@ -305,5 +308,6 @@ TEST_F(MainFormTest, EveryCaptionFitsInEveryLayout)
                 EXPECT_FALSE(rect.intersects(other)) << what << " overprints another caption";
             painted.insert(w->parentWidget(), rect);
         }
+        for (const std::string& cut : CaptionProbe::CutCaptions(form.get())) ADD_FAILURE() << cut;
     }
 }

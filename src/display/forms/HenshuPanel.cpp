@@ -20,8 +20,8 @@ void THenshuPanel::BuildControls()
     HenshuLblPnl = Panel(this, "HenshuLblPnl", CaptionColour);
     HenshuLblPnl->setGeometry(0, 0, 195, 15);
     HenshuLbl = Label(HenshuLblPnl, "HenshuLbl", QStringLiteral("編集"), {4, 0, 56, 15}, 11, true);
-    TurnLeftBtn = Button(this, "TurnLeftBtn", QStringLiteral("左"), {2, 17, 28, 20});
-    TurnRightBtn = Button(this, "TurnRightBtn", QStringLiteral("右"), {31, 17, 28, 20});
+    TurnLeftBtn = Button(this, "TurnLeftBtn", QStringLiteral("左回"), {2, 17, 28, 20});
+    TurnRightBtn = Button(this, "TurnRightBtn", QStringLiteral("右回"), {31, 17, 28, 20});
     WideChk = new QCheckBox(this);
     WideChk->setObjectName(QStringLiteral("WideChk"));
     WideChk->setGeometry(3, 38, 14, 14);

@@ -3,6 +3,9 @@
 #include "platform/forms/DibView.h"
 #include "platform/forms/Fonts.h"
 
+#include <cmath>
+
+#include <QPainterPath>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -39,8 +42,8 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
 namespace {
 
 // The panels' buttons are lower than a button frame plus a line of text:
-// the caption is centred on the whole button and may cover the frame
-// rather than be cut off by it.
+// the caption's ink, not its line box, is centred on the whole button. The
+// CJK font's line box sits low, and centring it cut the glyphs' feet off.
 class PanelButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -54,7 +57,19 @@ protected:
         option.text.clear();
         painter.drawControl(QStyle::CE_PushButton, option);
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip | Qt::TextShowMnemonic, text());
+        painter.drawText(CaptionOrigin(), text());
+    }
+
+private:
+    // The baseline's start that centres the caption's outline, whichever
+    // fonts its glyphs come from.
+    QPointF CaptionOrigin() const
+    {
+        QPainterPath outline;
+        outline.addText(0, 0, font(), text());
+        const QRectF ink = outline.boundingRect();
+        const qreal advance = fontMetrics().horizontalAdvance(text());
+        return {std::round((width() - advance) / 2), std::round((height() - ink.height()) / 2 - ink.top())};
     }
 };
 
