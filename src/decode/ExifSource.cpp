@@ -1,6 +1,6 @@
 #include "decode/ExifSource.h"
 
-#include <QFile>
+#include "platform/NativeNames.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -26,7 +26,7 @@ bool MemoryExifSource::Read(qint64 offset, qint64 n, char* out) const
 FileExifSource::FileExifSource(const QString& path)
 {
     // Non-blocking, so that a FIFO named like a photo cannot hang the open.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -1,9 +1,8 @@
 #include "decode/JpegCodec.h"
 
 #include "decode/JpegErrorManager.h"
+#include "platform/NativeNames.h"
 #include "platform/SafeFile.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +18,7 @@ constexpr int MaxApp1Payload = 65533;
 
 std::FILE* OpenForReading(const QString& path)
 {
-    return std::fopen(QFile::encodeName(path).constData(), "rb");
+    return std::fopen(NativeName(path).constData(), "rb");
 }
 
 void CheckScanCount(j_common_ptr cinfo)

@@ -5,8 +5,8 @@
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
 #include "kvo/KvoNames.h"
+#include "platform/NativeNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -17,7 +17,7 @@ FileStamp FileStamp::Of(const QString& path)
 {
     struct stat info {};
     FileStamp stamp;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
+    if (::stat(NativeName(path).constData(), &info) != 0) return stamp;
     stamp.Size = int64_t(info.st_size);
     stamp.ModifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.ChangedNs = int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;

@@ -2,10 +2,10 @@
 
 #include "folders/ExtensionList.h"
 #include "kvo/KvoNames.h"
+#include "platform/NativeNames.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 
 #include <cstdio>
 #include <ctime>
@@ -29,7 +29,7 @@ QString FileDateKeyFromTime(time_t modified)
 QString FileDateKey(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return DateKeys::NoFileDate;
+    if (::stat(NativeName(path).constData(), &info) != 0) return DateKeys::NoFileDate;
     return FileDateKeyFromTime(info.st_mtime);
 }
 
@@ -201,7 +201,7 @@ QString exifKeyOfPhoto(int dirFd, const QString& path, const QString& name)
     const QString ext = ExtensionList::PhotoExtension(name);
     const bool tiff = isTiffExtension(ext);
     if (!tiff && !isJpegExtension(ext)) return DateKeys::NoExifDate;
-    const HeaderReader file(dirFd, QFile::encodeName(path));
+    const HeaderReader file(dirFd, NativeName(path));
     const qint64 base = tiff ? 0 : jpegTiffBase(file);
     if (base < 0) return DateKeys::NoExifDate;
     ExifDateWalk walk(file, base);
@@ -223,7 +223,7 @@ QString ExifDateKey(const QString& path)
 }
 
 ExifDateReader::ExifDateReader(const QString& folder)
-    : folder_(folder), dirFd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : folder_(folder), dirFd_(::open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
 }
 

@@ -7,8 +7,8 @@
 #include "folders/PhotoOrder.h"
 #include "platform/BusyHook.h"
 #include "platform/DialogService.h"
+#include "platform/NativeNames.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ namespace {
 bool isDirectory(const QString& path)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(NativeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 QString parentFolder(const QString& path)
@@ -45,7 +45,7 @@ QString archiveFileOf(const QString& path)
 {
     for (QString p = path; !p.isEmpty(); p = parentFolder(p)) {
         struct stat info {};
-        if (::stat(QFile::encodeName(p).constData(), &info) == 0) return S_ISDIR(info.st_mode) ? QString() : p;
+        if (::stat(NativeName(p).constData(), &info) == 0) return S_ISDIR(info.st_mode) ? QString() : p;
         if (p == u"/") break;
     }
     return {};
@@ -103,7 +103,7 @@ void readFolder(DIR* dir, std::vector<FoundPhoto>& photos, QSet<QString>& kvoNam
     const int fd = ::dirfd(dir);
     while (const dirent* d = ::readdir(dir)) {
         if (d->d_type == DT_DIR) continue;
-        QString name = QFile::decodeName(d->d_name);
+        QString name = NameFromNative(d->d_name);
         if (isKvoName(name)) kvoNames.insert(name.toLower());
         if (!PhotoExtensions().ContainsExtensionOf(name)) continue;
         struct stat info {};
@@ -115,7 +115,7 @@ void readFolder(DIR* dir, std::vector<FoundPhoto>& photos, QSet<QString>& kvoNam
 
 void listRealFolder(ViewerState& s)
 {
-    DIR* dir = ::opendir(QFile::encodeName(s.CurrentFolder).constData());
+    DIR* dir = ::opendir(NativeName(s.CurrentFolder).constData());
     if (!dir) return;  // unreadable: the list stays empty
     std::vector<FoundPhoto> photos;
     QSet<QString> kvoNames;

@@ -1,7 +1,8 @@
 #include "platform/FileMove.h"
 
+#include "platform/NativeNames.h"
+
 #include <QByteArray>
-#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -120,16 +121,16 @@ bool copyToTemporary(const QByteArray& from, int target, bool durable)
 
 bool RenameNoReplace(const QString& from, const QString& to)
 {
-    return renameNoReplace(QFile::encodeName(from), QFile::encodeName(to)) == 0;
+    return renameNoReplace(NativeName(from), NativeName(to)) == 0;
 }
 
 bool CopyFileVerified(const QString& from, const QString& to, bool durable)
 {
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray target = NativeName(to);
     QByteArray temporary = temporaryTemplate(target);
     Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0) return false;
-    const bool copied = copyToTemporary(QFile::encodeName(from), out.get(), durable);
+    const bool copied = copyToTemporary(NativeName(from), out.get(), durable);
     if (out.close() && copied && renameNoReplace(temporary, target) == 0) return true;
     ::unlink(temporary.constData());
     return false;
@@ -137,11 +138,11 @@ bool CopyFileVerified(const QString& from, const QString& to, bool durable)
 
 QString StageCopy(const QString& from, const QString& to, bool durable)
 {
-    QByteArray temporary = temporaryTemplate(QFile::encodeName(to));
+    QByteArray temporary = temporaryTemplate(NativeName(to));
     Fd out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0) return {};
-    const bool copied = copyToTemporary(QFile::encodeName(from), out.get(), durable);
-    if (out.close() && copied) return QFile::decodeName(temporary);
+    const bool copied = copyToTemporary(NativeName(from), out.get(), durable);
+    if (out.close() && copied) return NameFromNative(temporary);
     ::unlink(temporary.constData());
     return {};
 }
@@ -149,16 +150,16 @@ QString StageCopy(const QString& from, const QString& to, bool durable)
 QString StageMove(const QString& from, const QString& to, bool& renamed)
 {
     renamed = false;
-    const QByteArray source = QFile::encodeName(from);
+    const QByteArray source = NativeName(from);
     if (!isRegularFile(source)) return {};
-    QByteArray temporary = temporaryTemplate(QFile::encodeName(to));
+    QByteArray temporary = temporaryTemplate(NativeName(to));
     const int reserved = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (reserved < 0) return {};
     ::close(reserved);
     // The reserved empty file is ours to replace.
     if (::rename(source.constData(), temporary.constData()) == 0) {
         renamed = true;
-        return QFile::decodeName(temporary);
+        return NameFromNative(temporary);
     }
     ::unlink(temporary.constData());
     return StageCopy(from, to, true);
@@ -166,9 +167,9 @@ QString StageMove(const QString& from, const QString& to, bool& renamed)
 
 MoveOutcome MoveFileNoReplace(const QString& from, const QString& to)
 {
-    const QByteArray source = QFile::encodeName(from);
+    const QByteArray source = NativeName(from);
     if (!isRegularFile(source)) return {};
-    const int renamed = renameNoReplace(source, QFile::encodeName(to));
+    const int renamed = renameNoReplace(source, NativeName(to));
     if (renamed == 0) return {true, true};
     // Another file system, or a source folder that may not be changed (a
     // read-only folder or medium): a copy, as far as the source allows.
@@ -179,7 +180,7 @@ MoveOutcome MoveFileNoReplace(const QString& from, const QString& to)
 
 bool FlushFileSystem(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);

@@ -3,8 +3,7 @@
 #include "decode/JpegCodec.h"
 #include "decode/JpegErrorManager.h"
 #include "decode/TiffReader.h"
-
-#include <QFile>
+#include "platform/NativeNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -117,7 +116,7 @@ ThumbJpegResult DecodeJpegForThumbnail(const QString& path, int wantedWidth, int
                                        Dib& out, int& scaleDenom, QString* error)
 {
     scaleDenom = 1;
-    FileCloser file{std::fopen(QFile::encodeName(path).constData(), "rb")};
+    FileCloser file{std::fopen(NativeName(path).constData(), "rb")};
     if (!file.file) {
         if (error) *error = QStringLiteral("Cannot open file");
         return ThumbJpegResult::Failed;

@@ -6,19 +6,63 @@
 #include "kvo/KvoNames.h"
 #include "platform/DialogService.h"
 #include "platform/FileMove.h"
+#include "platform/NativeNames.h"
 #include "transfer/TransferRules.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Transfer {
 
 namespace {
+
+// The files of a card may be named in bytes that are not UTF-8: they are
+// looked at through their native names, never through Qt's file classes.
+bool statOf(const QString& path, struct stat& info) { return ::lstat(NativeName(path).constData(), &info) == 0; }
+
+bool isFolderAt(const QString& path)
+{
+    struct stat info {};
+    return statOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool isFileAt(const QString& path)
+{
+    struct stat info {};
+    return statOf(path, info) && !S_ISDIR(info.st_mode);
+}
+
+bool removeFile(const QString& path) { return ::unlink(NativeName(path).constData()) == 0; }
+
+// Whether the destination's file system takes the name at all (a card in
+// FAT refuses bytes its character set lacks). Tried only after a failed
+// copy, where nothing has the name yet.
+bool nameAccepted(const QString& path)
+{
+    const QByteArray native = NativeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(native.constData());
+        return true;
+    }
+    return errno != EILSEQ && errno != EINVAL && errno != ENAMETOOLONG;
+}
+
+bool sourceReadable(const QString& path)
+{
+    const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    char byte;
+    const bool read = ::read(fd, &byte, 1) >= 0;
+    ::close(fd);
+    return read;
+}
 
 QString joined(const QString& folder, const QString& name)
 {
@@ -30,13 +74,13 @@ QString joined(const QString& folder, const QString& name)
 QHash<QString, QString> filesByLowerName(const QString& folder)
 {
     QHash<QString, QString> names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(NativeName(folder).constData());
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir)) {
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = NameFromNative(entry->d_name);
         names.insert(name.toLower(), name);
     }
     ::closedir(dir);
@@ -47,22 +91,42 @@ QHash<QString, QString> filesByLowerName(const QString& folder)
 
 FileCopy::Result FileCopy::Run() const
 {
+    Result result = Copy();
+    // A card pulled out takes its folder along: that stops the run.
+    if (!result.Copied && isFolderAt(QFileInfo(From).path()))
+        result.FileAtFault = !sourceReadable(From) || !nameAccepted(To);
+    return result;
+}
+
+FileCopy::Result FileCopy::Copy() const
+{
     if (!Replaced.isEmpty()) {
         bool renamed = false;
         const QString staged = Move ? StageMove(From, To, renamed) : StageCopy(From, To, false);
-        return {!staged.isEmpty(), renamed, staged};
+        Result result;
+        result.Copied = !staged.isEmpty();
+        result.SourceRemoved = renamed;
+        result.Staged = staged;
+        return result;
     }
     // The source stays where it is: no need to wait for the disk.
-    if (!Move) return {CopyFileVerified(From, To, false), false};
+    Result result;
+    if (!Move) {
+        result.Copied = CopyFileVerified(From, To, false);
+        return result;
+    }
     const MoveOutcome moved = MoveFileNoReplace(From, To);
-    if (moved.Moved) return {true, moved.SourceRemoved};
+    result.Copied = moved.Moved;
+    result.SourceRemoved = moved.SourceRemoved;
     // A source that cannot be taken away (a read-only folder) is still copied.
-    return {QFileInfo(From).isFile() && !QFileInfo::exists(To) && CopyFileVerified(From, To), false};
+    struct stat info {};
+    if (!moved.Moved) result.Copied = isFileAt(From) && !statOf(To, info) && CopyFileVerified(From, To);
+    return result;
 }
 
 QStringList OverwriteQuestionLines(const QString& name, Mode mode)
 {
-    QStringList lines{QStringLiteral("転送先に、すでに同じファイル名"), QStringLiteral("「") + name + QStringLiteral("」"),
+    QStringList lines{QStringLiteral("転送先に、すでに同じファイル名"), QStringLiteral("「") + DisplayName(name) + QStringLiteral("」"),
                       QStringLiteral("があります。上書きしますか？")};
     if (mode != Mode::ToCamera) lines << QStringLiteral("（※元ファイルは、ごみ箱に移動されます）");
     return lines;
@@ -78,6 +142,15 @@ QStringList CopyFailedLines()
 {
     return {QStringLiteral("ハード的なエラーが出たため"), QStringLiteral("ファイルをコピーできませんでした。"),
             QStringLiteral("（容量オーバーなどが考えられます）")};
+}
+
+QStringList UnhandledLines(const QStringList& names)
+{
+    QStringList lines{QStringLiteral("次のファイルは、読み込めないか、転送先で使えない名前のため"),
+                      QStringLiteral("転送できませんでした。")};
+    for (const QString& name : names.mid(0, 10)) lines << QStringLiteral("「") + DisplayName(name) + QStringLiteral("」");
+    if (names.size() > 10) lines << QStringLiteral("（ほか%1個）").arg(names.size() - 10);
+    return lines;
 }
 
 QStringList TrashFailedLines()
@@ -118,7 +191,7 @@ QString Engine::TargetFolder(const QString& source)
     const QString name = DateFolderName(source);
     const QString folder = joined(DestinationFolder, name);
     // One level only: the destination folder itself is not made.
-    if (!QFileInfo(folder).isDir() && QDir(DestinationFolder).mkdir(name)) {
+    if (!isFolderAt(folder) && ::mkdir(NativeName(folder).constData(), 0777) == 0) {
         s_.IgnoreNextFolderChange = true;
         madeFolders_ << folder;
     }
@@ -127,7 +200,7 @@ QString Engine::TargetFolder(const QString& source)
 
 QString Engine::TakenName(const QString& folder, const QString& name)
 {
-    if (QFileInfo(joined(folder, name)).exists() && !QFileInfo(joined(folder, name)).isDir()) return name;
+    if (isFileAt(joined(folder, name))) return name;
     auto it = taken_.find(folder);
     if (it == taken_.end()) it = taken_.insert(folder, filesByLowerName(folder));
     return it->value(name.toLower());
@@ -165,7 +238,7 @@ Engine::Step Engine::BeginFile()
         // The old file stays until the new one is whole beside it.
         return {StepKind::Copy, {source, joined(folder, name), RunMode == Mode::SortByDate, joined(folder, existing)}};
     }
-    return {StepKind::Copy, {source, joined(folder, name), RunMode == Mode::SortByDate}};
+    return {StepKind::Copy, {source, joined(folder, name), RunMode == Mode::SortByDate, {}}};
 }
 
 void Engine::Fail(const QStringList& lines)
@@ -173,7 +246,7 @@ void Engine::Fail(const QStringList& lines)
     ShowMessageLines(lines);
     Cancel = true;
     for (const QString& folder : std::as_const(madeFolders_))
-        if (QDir().rmdir(folder)) taken_.remove(folder);  // only when nothing is in it
+        if (::rmdir(NativeName(folder).constData()) == 0) taken_.remove(folder);  // only when nothing is in it
     madeFolders_.clear();
 }
 
@@ -184,7 +257,7 @@ bool Engine::PutInPlace(const FileCopy& copy, FileCopy::Result& result)
 {
     const int cacheOwner = RunMode == Mode::ToCamera ? 0 : s_.PhotoFolderNo;
     const auto undoStaging = [&] {
-        if (!result.SourceRemoved || !RenameNoReplace(result.Staged, copy.From)) QFile::remove(result.Staged);
+        if (!result.SourceRemoved || !RenameNoReplace(result.Staged, copy.From)) removeFile(result.Staged);
     };
     if (!RecycleFile(s_, cacheOwner, copy.Replaced)) {
         undoStaging();
@@ -197,12 +270,17 @@ bool Engine::PutInPlace(const FileCopy& copy, FileCopy::Result& result)
         Fail(CopyFailedLines());
         return false;
     }
-    if (copy.Move && !result.SourceRemoved) result.SourceRemoved = QFile::remove(copy.From);
+    if (copy.Move && !result.SourceRemoved) result.SourceRemoved = removeFile(copy.From);
     return true;
 }
 
 void Engine::FinishFile(const FileCopy& copy, const FileCopy::Result& done)
 {
+    if (!done.Copied && done.FileAtFault) {
+        Unhandled << QFileInfo(copy.From).fileName();
+        --Remaining;
+        return;
+    }
     if (!done.Copied) return Fail(CopyFailedLines());
     FileCopy::Result result = done;
     if (!copy.Replaced.isEmpty() && !PutInPlace(copy, result)) return;
@@ -250,6 +328,13 @@ void Engine::RunAll()
 {
     while (Tick()) {
     }
+    ReportUnhandled();
+}
+
+void Engine::ReportUnhandled()
+{
+    if (!Unhandled.isEmpty()) ShowMessageLines(UnhandledLines(Unhandled));
+    Unhandled.clear();
 }
 
 }  // namespace Transfer

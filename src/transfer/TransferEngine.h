@@ -38,8 +38,14 @@ struct FileCopy {
         bool Copied = false;         // the whole file is at To under its name (replacing: at Staged)
         bool SourceRemoved = false;  // Move: and it is gone from From
         QString Staged;              // replacing: the hidden temporary file holding the copy
+        // Not copied because of this file itself (unreadable, or a name the
+        // destination refuses), not because of the disk: the run goes on.
+        bool FileAtFault = false;
     };
     Result Run() const;
+
+private:
+    Result Copy() const;
 };
 
 // Overwrite answers of the question; the last two are remembered.
@@ -49,6 +55,8 @@ QStringList OverwriteQuestionLines(const QString& name, Mode mode);
 QStringList OverwriteChoices();
 QStringList CopyFailedLines();   // the copy itself failed
 QStringList TrashFailedLines();  // the replaced file could not go to the trash
+// The files a run left out because they could not be copied, by name.
+QStringList UnhandledLines(const QStringList& names);
 
 class Engine {
 public:
@@ -75,8 +83,10 @@ public:
     void FinishFile(const FileCopy& copy, const FileCopy::Result& result);
     // BeginFile, the copy and FinishFile in one go. False once the run is over.
     bool Tick();
-    // Runs every step in this thread.
+    // Runs every step in this thread, then ReportUnhandled.
     void RunAll();
+    // Once the run is over: names the files that could not be copied.
+    void ReportUnhandled();
 
     // Called after the overwrite question has closed (the window repaints).
     std::function<void()> AfterQuestion;
@@ -89,6 +99,7 @@ public:
     int OverwriteAnswer = 0;  // 0 ask, 1 no to all, 2 overwrite all
     QString FirstFile;        // full path with date folders, else the name
     QString FirstKey;
+    QStringList Unhandled;    // names of the files left out by FileAtFault
 
 private:
     bool DateFolders() const;

@@ -1,8 +1,7 @@
 #include "transfer/TransferRules.h"
 
 #include "folders/AppleDouble.h"
-
-#include <QFile>
+#include "platform/NativeNames.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -45,10 +44,10 @@ bool IsAdmittedName(const QString& name, bool withMovies)
 QStringList ListAdmittedFiles(const QString& folder, bool withMovies)
 {
     QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(NativeName(folder).constData());
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = NameFromNative(entry->d_name);
         if (IsAdmittedName(name, withMovies) && isPlainFile(dir, entry) && !IsAppleDoubleFile(::dirfd(dir), entry->d_name))
             names << name;
     }
@@ -59,7 +58,7 @@ QStringList ListAdmittedFiles(const QString& folder, bool withMovies)
 bool IsLockedFile(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+    if (::stat(NativeName(path).constData(), &info) != 0) return false;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
@@ -78,7 +77,7 @@ QString DateFolderNameFromTime(time_t modified)
 QString DateFolderName(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return QStringLiteral("00-0000");
+    if (::stat(NativeName(path).constData(), &info) != 0) return QStringLiteral("00-0000");
     return DateFolderNameFromTime(info.st_mtime);
 }
 
@@ -86,7 +85,7 @@ QString CountLine(int remaining, const QString& name)
 {
     const QString count = remaining >= 1 && remaining <= 9 ? QString(QChar(0xFF10 + remaining))
                                                            : QString::number(remaining);
-    return QStringLiteral("あと") + count + QStringLiteral("枚です 「") + name + QStringLiteral("」を転送");
+    return QStringLiteral("あと") + count + QStringLiteral("枚です 「") + DisplayName(name) + QStringLiteral("」を転送");
 }
 
 int ProgressPercent(int remaining, int total)

@@ -37,7 +37,7 @@ TEST_F(CopyWorkerTest, CopiesInOrderOnOneThreadAndAnswersOnTheCaller)
     std::unique_ptr<CopyWorker> worker;
     auto postNext = [&] {
         const QString name = names.value(int(deliveries.size()));
-        if (!name.isEmpty()) worker->Post({camera + "/" + name, computer + "/" + name, false});
+        if (!name.isEmpty()) worker->Post({camera + "/" + name, computer + "/" + name, false, {}});
     };
     worker = std::make_unique<CopyWorker>(&context, [&](const FileCopy& copy, const FileCopy::Result& result) {
         deliveries.push_back({copy.To, result.Copied, QThread::currentThread() == context.thread()});
@@ -63,9 +63,10 @@ TEST_F(CopyWorkerTest, AFailedCopyIsReportedNotCopied)
     QObject context;
     std::optional<FileCopy::Result> got;
     CopyWorker worker(&context, [&](const FileCopy&, const FileCopy::Result& result) { got = result; });
-    worker.Post({camera + "/gone.jpg", computer + "/gone.jpg", false});
+    worker.Post({camera + "/gone.jpg", computer + "/gone.jpg", false, {}});
     ASSERT_TRUE(WaitUntil([&] { return got.has_value(); }));
     EXPECT_FALSE(got->Copied);
+    EXPECT_TRUE(got->FileAtFault);  // the file is missing, the disk is fine
     EXPECT_TRUE(tree(computer).isEmpty());
 }
 
@@ -80,7 +81,7 @@ TEST_F(CopyWorkerTest, TornDownMidCopyFinishesTheFile)
     {
         auto context = std::make_unique<QObject>();
         CopyWorker worker(context.get(), [&](const FileCopy&, const FileCopy::Result&) { called = true; });
-        worker.Post({camera + "/MVI_0001.MOV", computer + "/MVI_0001.MOV", false});
+        worker.Post({camera + "/MVI_0001.MOV", computer + "/MVI_0001.MOV", false, {}});
         QThread::msleep(5);  // well into the copy
     }  // worker first (it waits for the copy), then the context
     QApplication::processEvents();

@@ -5,9 +5,14 @@
 #include "transfer/TransferRules.h"
 
 #include "CameraFixture.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <unistd.h>
 
 using namespace Transfer;
 
@@ -412,4 +417,89 @@ TEST_F(TransferEngineTest, AppleDoubleCompanionsAreNotListed)
     QStringList listed = ListAdmittedFiles(camera, true);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"._IMG_0002.JPG", "IMG_0001.JPG"}));
+}
+
+namespace {
+
+const QByteArray CameraCp932 = "\x83\x4A\x83\x81\x83\x89.JPG";  // "カメラ.JPG" in CP932
+
+// A file named by its bytes, which need not be UTF-8.
+void putNative(const QByteArray& path, const QByteArray& bytes, time_t modified)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    const struct timespec times[2] = {{modified, 0}, {modified, 0}};
+    ::utimensat(AT_FDCWD, path.constData(), times, 0);
+}
+
+// The native names in a folder, sorted by their bytes.
+std::vector<QByteArray> nativeNames(const QString& folder)
+{
+    std::vector<QByteArray> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A card with a file named in CP932 bytes among UTF-8 and ASCII names:
+// every file arrives under its own bytes, whole, and the run says nothing.
+// Sorting the folder afterwards moves that file by its bytes too.
+TEST_F(TransferEngineTest, NamesThatAreNotUtf8AreCopiedByteForByte)
+{
+    const QByteArray card = QFile::encodeName(camera);
+    putNative(card + "/A_FIRST.JPG", "first", June28);
+    putNative(card + "/Z_LAST.JPG", "last", June28);
+    putNative(card + "/写真.JPG", "shashin", June28);
+    putNative(card + "/" + CameraCp932, "camera", June28);
+    state->TransferMakeDateFolders = 0;
+    Engine& e = engine(Mode::ToComputer, camera, computer);
+    ASSERT_EQ(e.Total, 4);
+    e.RunAll();
+
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ");
+    const std::vector<QByteArray> expected{"A_FIRST.JPG", "Z_LAST.JPG", CameraCp932, "写真.JPG"};
+    EXPECT_EQ(nativeNames(computer), expected);
+    EXPECT_EQ(nativeNames(camera), expected);
+    EXPECT_EQ(ReadAll(computer + "/A_FIRST.JPG"), "first");
+
+    state->TransferLockedPhotos = state->TransferMovies = state->TransferMakeDateFolders = 1;
+    Engine sort(*state, Mode::SortByDate, computer, computer);
+    sort.Start();
+    sort.RunAll();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ");
+    EXPECT_EQ(nativeNames(computer + "/04-0628"), expected);
+    EXPECT_EQ(nativeNames(computer), std::vector<QByteArray>{"04-0628"});
+    // Qt cannot remove these names with the temporary folder.
+    for (const QString& folder : {camera, computer, computer + "/04-0628"})
+        ::unlink((QFile::encodeName(folder) + "/" + CameraCp932).constData());
+}
+
+// A file that cannot be read (here: gone from the card after the listing)
+// is named in one message at the end; the files after it are copied.
+TEST_F(TransferEngineTest, AFileThatCannotBeCopiedIsNamedAndTheRunGoesOn)
+{
+    const QByteArray card = QFile::encodeName(camera);
+    putNative(card + "/a.jpg", "a", June28);
+    putNative(card + "/" + CameraCp932, "camera", June28);
+    putNative(card + "/z.jpg", "z", June28);
+    state->TransferMakeDateFolders = 0;
+    Engine& e = engine(Mode::ToComputer, camera, computer);
+    e.Files = {"a.jpg", NameFromNative(CameraCp932), "z.jpg"};
+    ::unlink((card + "/" + CameraCp932).constData());
+    e.RunAll();
+
+    EXPECT_FALSE(e.Cancel);
+    EXPECT_EQ(e.Remaining, 0);
+    EXPECT_EQ(tree(computer), QStringList({"a.jpg", "z.jpg"}));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0], UnhandledLines({NameFromNative(CameraCp932)}));
+    EXPECT_EQ(dialogs.shown[0].last(), QStringLiteral("「カメラ.JPG」"));
 }

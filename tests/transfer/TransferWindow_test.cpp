@@ -12,6 +12,7 @@
 #include "transfer/forms/TensouSet.h"
 
 #include "CameraFixture.h"
+#include "platform/NativeNames.h"
 #include "support/WindowProbe.h"
 
 #include <QKeyEvent>
@@ -257,4 +258,32 @@ TEST_F(TransferWindowTest, ResourceForkFileIsNotTransferred)
     EXPECT_EQ(tree(computer), QStringList({"IMG_0001.JPG"}));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ").toStdString();
     EXPECT_EQ(form->State.DisplayedPhoto, "IMG_0001.JPG");
+}
+
+// The card of the report: one photo named in CP932 bytes among others.
+// Every photo arrives under its own bytes, nothing speaks of a full disk,
+// and the CP932 photo opens from the list like the others.
+TEST_F(TransferWindowTest, PhotoNamedInCp932IsTransferredAndOpens)
+{
+    const QByteArray cp932 = "\x83\x4A\x83\x81\x83\x89.JPG";  // "カメラ.JPG"
+    photo(camera, "A_FIRST.JPG", June28);
+    photo(camera, "Z_LAST.JPG", June28);
+    photo(camera, "写真.JPG", June28);
+    const QString staged = photo(camera, "staged.JPG", June27);
+    const QByteArray card = QFile::encodeName(camera);
+    ASSERT_EQ(::rename(QFile::encodeName(staged).constData(), (card + "/" + cp932).constData()), 0);
+    openMainWindow();
+    form->State.TransferMakeDateFolders = 1;
+    WhenModal<TTensouForm>([](TTensouForm* dialog) { dialog->JikkouBtn->click(); });
+    form->Run(CommandId::TensouDtoPCMenu1);
+
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ").toStdString();
+    EXPECT_EQ(form->State.CurrentFolder, computer + "/04-0627");  // the earliest photo's day
+    EXPECT_EQ(NativeName(form->State.DisplayedPhoto), cp932);
+    EXPECT_NE(form->State.SourceImage.Width(), 0);
+    const QString moved = NameFromNative(QFile::encodeName(computer) + "/04-0627/" + cp932);
+    struct stat info {};
+    EXPECT_EQ(::stat(NativeName(moved).constData(), &info), 0);
+    for (const QByteArray& folder : {card, QFile::encodeName(computer + "/04-0627")})
+        ::unlink((folder + "/" + cp932).constData());  // Qt cannot remove the name with the folder
 }

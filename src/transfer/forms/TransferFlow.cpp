@@ -108,6 +108,7 @@ void TransferFlow::Run(Transfer::Engine& engine)
         TTensou2Form progress(engine, main_);
         progress.exec();
     }
+    engine.ReportUnhandled();
     // The copies left the card's photos in place and so did not wait for the
     // disk one by one; before anyone may clear the card, they are all on it.
     // The window is painted first, so the closed progress window does not
