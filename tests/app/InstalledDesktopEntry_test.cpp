@@ -51,6 +51,7 @@ TEST(InstalledDesktopEntry, OffersEveryFormatTheProgramOpens)
     ASSERT_GE(at, 0);
     const QList<QByteArray> types = entry.mid(at + 10, entry.indexOf('\n', at + 1) - at - 10).split(';');
     for (const char* type : {"image/jpeg", "image/bmp", "image/tiff", "image/png", "image/gif", "image/webp",
-                             "image/heic", "image/heif", "image/avif", "image/jxl"})
+                             "image/heic", "image/heif", "image/avif", "image/jxl", "image/x-adobe-dng", "image/x-canon-cr2",
+                             "image/x-nikon-nef", "image/x-sony-arw"})
         EXPECT_TRUE(types.contains(type)) << type;
 }

@@ -193,6 +193,81 @@ bool WriteJxl(const QString& path, int orientation, bool animated)
     return ok;
 }
 
+// A minimal DNG: the sensor data of the quadrants in an RGGB mosaic (16-bit,
+// uncompressed), after an uncompressed 8-bit RGB preview of the quadrants
+// at full size when `preview` is set (the usual layout: the preview in the
+// first directory, the sensor data in its sub-directory).
+bool WriteDng(const QString& path, bool preview, int orientation)
+{
+    TIFFSetWarningHandler(nullptr);
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t) return false;
+    const uint8_t version[4] = {1, 4, 0, 0};
+    auto common = [&](int subfile) {
+        TIFFSetField(t, TIFFTAG_SUBFILETYPE, subfile);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, FixtureWidth);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, FixtureHeight);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, FixtureHeight);
+    };
+    bool ok = true;
+    if (preview) {
+        uint64_t sub[1] = {0};
+        common(FILETYPE_REDUCEDIMAGE);
+        TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+        TIFFSetField(t, TIFFTAG_MAKE, "Kuvolia");
+        TIFFSetField(t, TIFFTAG_MODEL, "Test DNG");
+        TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Kuvolia Test DNG");
+        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+        TIFFSetField(t, TIFFTAG_SUBIFD, 1, sub);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        std::vector<uint8_t> row(size_t(FixtureWidth) * 3);
+        for (int y = 0; ok && y < FixtureHeight; ++y) {
+            for (int x = 0; x < FixtureWidth; ++x) {
+                const Rgb c = QuadrantColourAt(x, y);
+                row[size_t(x) * 3] = uint8_t(c.r), row[size_t(x) * 3 + 1] = uint8_t(c.g), row[size_t(x) * 3 + 2] = uint8_t(c.b);
+            }
+            ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) >= 0;
+        }
+        ok = ok && TIFFWriteDirectory(t);
+    }
+    common(0);
+    if (!preview) {
+        TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+        TIFFSetField(t, TIFFTAG_MAKE, "Kuvolia");
+        TIFFSetField(t, TIFFTAG_MODEL, "Test DNG");
+        TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Kuvolia Test DNG");
+        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+    }
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);  // colour filter array
+    const uint16_t dim[2] = {2, 2};
+    const uint8_t pattern[4] = {0, 1, 1, 2};  // R G / G B
+    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
+    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, neutral[3] = {1, 1, 1};
+    TIFFSetField(t, TIFFTAG_COLORMATRIX1, 9, identity);
+    TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+    const uint32_t white[1] = {65535};
+    TIFFSetField(t, TIFFTAG_WHITELEVEL, 1, white);
+    std::vector<uint16_t> row(FixtureWidth);
+    for (int y = 0; ok && y < FixtureHeight; ++y) {
+        for (int x = 0; x < FixtureWidth; ++x) {
+            const Rgb c = QuadrantColourAt(x, y);
+            const int channel = pattern[(y % 2) * 2 + x % 2];
+            row[size_t(x)] = uint16_t((channel == 0 ? c.r : channel == 1 ? c.g : c.b) * 257);
+        }
+        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) >= 0;
+    }
+    ok = ok && TIFFWriteDirectory(t);
+    TIFFClose(t);
+    return ok;
+}
+
 // The quadrants in samples of `bits` bits, packed first bit first; grey
 // files hold the grey quadrants.
 struct DeepTiff {
@@ -407,4 +482,38 @@ TEST_F(FormatEdgesTest, JpegXlOpensUprightAndItsFirstFrame)
     Dib out;
     EXPECT_FALSE(host->Decode(folder.write("cut.jxl", bytes.left(bytes.size() / 2)), out));
     EXPECT_EQ(host->WorkerPid(), worker);
+}
+
+// The camera's preview when it is stored at full size, turned upright;
+// without one, the sensor data developed at half size.
+TEST_F(FormatEdgesTest, CameraRawShowsItsPreviewOrItsDevelopedSensorData)
+{
+    const std::array<Rgb, 4> turned{{QuadrantColours[2], QuadrantColours[0], QuadrantColours[3], QuadrantColours[1]}};
+    ASSERT_TRUE(WriteDng(folder.file("preview.dng"), true, 1));
+    const Dib preview = decoded(folder.file("preview.dng"));
+    ASSERT_EQ(preview.Width(), FixtureWidth);
+    EXPECT_EQ(QuadrantMismatch(preview, QuadrantColours, 0).toStdString(), "");
+
+    ASSERT_TRUE(WriteDng(folder.file("sideways.dng"), true, 6));
+    const Dib sideways = decoded(folder.file("sideways.dng"));
+    ASSERT_EQ(sideways.Width(), FixtureHeight);
+    EXPECT_EQ(QuadrantMismatch(sideways, turned, 0).toStdString(), "");
+
+    ASSERT_TRUE(WriteDng(folder.file("sensor.dng"), false, 1));
+    const Dib sensor = decoded(folder.file("sensor.dng"));
+    ASSERT_EQ(sensor.Width(), FixtureWidth / 2);
+    ASSERT_EQ(sensor.Height(), FixtureHeight / 2);
+    // Developed colours are the camera's rendering, not the preview's: each
+    // quadrant keeps its leading channel.
+    const Rgb red = PixelAt(sensor, 8, 6), green = PixelAt(sensor, 24, 6), blue = PixelAt(sensor, 8, 18);
+    EXPECT_TRUE(red.r > red.g && red.r > red.b) << Text(red);
+    EXPECT_TRUE(green.g > green.r && green.g > green.b) << Text(green);
+    EXPECT_TRUE(blue.b > blue.r && blue.b > blue.g) << Text(blue);
+
+    // A RAW extension on a file that is no RAW is a read error, and a TIFF
+    // stays the TIFF plug-in's.
+    Dib out;
+    EXPECT_FALSE(host->Decode(folder.write("text.nef", "not a raw file"), out));
+    ASSERT_TRUE(WriteDng(folder.file("raw-as.tif"), true, 1));
+    EXPECT_TRUE(host->Decode(folder.file("raw-as.tif"), out));
 }

@@ -40,8 +40,8 @@ PluginHost* OwnPluginsTest::host = nullptr;
 
 TEST_F(OwnPluginsTest, LoadsEachOwnPluginWithItsPatterns)
 {
-    ASSERT_EQ(Names(host->Plugins()), "kvgif.spi kvheif.spi kvjxl.spi kvpng.spi kvtiff.spi kvwebp.spi") << host->Refused().join('\n').toStdString();
-    const QStringList firstPatterns = {"*.gif", "*.heic;*.heif;*.avif", "*.jxl", "*.png", "*.tif;*.tiff", "*.webp"};
+    ASSERT_EQ(Names(host->Plugins()), "kvgif.spi kvheif.spi kvjxl.spi kvpng.spi kvraw.spi kvtiff.spi kvwebp.spi") << host->Refused().join('\n').toStdString();
+    const QStringList firstPatterns = {"*.gif", "*.heic;*.heif;*.avif", "*.jxl", "*.png", "*.dng;*.cr2;*.cr3;*.crw;*.nef;*.nrw;*.arw;*.srf;*.sr2;*.orf;*.raf;*.rw2;*.rwl;*.pef;*.srw;*.x3f;*.3fr;*.erf;*.kdc;*.mrw", "*.tif;*.tiff", "*.webp"};
     for (int i = 0; i < host->Plugins().size(); ++i) {
         const SpiDescription& p = host->Plugins()[i];
         EXPECT_EQ(p.Patterns.value(0), firstPatterns[i]);

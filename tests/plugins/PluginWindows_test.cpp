@@ -32,8 +32,8 @@ TEST(PluginServices, OwnPluginsAddTheirExtensionsAndTakeOverTiff)
     EXPECT_FALSE(DecodePhoto(lzw, ".tif", out, InstalledPluginRouting()));
 
     InstallPluginServices(program.path(), BuildDir);
-    EXPECT_EQ(LoadedPlugins().size(), 6);
-    for (const char* ext : {".png", ".gif", ".webp", ".heic", ".heif", ".avif", ".jxl", ".tif", ".tiff"})
+    EXPECT_EQ(LoadedPlugins().size(), 7);
+    for (const char* ext : {".png", ".gif", ".webp", ".heic", ".heif", ".avif", ".jxl", ".dng", ".nef", ".cr3", ".tif", ".tiff"})
         EXPECT_TRUE(PhotoExtensions().Contains(ext)) << ext;
     const PluginRouting routing = InstalledPluginRouting();
     EXPECT_TRUE(routing.PluginTiff);
