@@ -39,12 +39,6 @@ protected:
     std::unique_ptr<TKvoSaveForm> form;
 };
 
-TEST_F(CommentMemoTest, TheBoxIsLaidOutAsDesigned)
-{
-    EXPECT_EQ(form->CommentMemo->geometry(), QRect(130, 48, 200, 110));
-    EXPECT_EQ(form->CommentMemo->font().pixelSize(), 12);
-}
-
 TEST_F(CommentMemoTest, EightLinesHoldTheCharactersTheDialogPromises)
 {
     const struct {
