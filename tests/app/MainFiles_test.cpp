@@ -8,6 +8,7 @@
 #include "fileops/forms/Rename.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
+#include "support/CaptionProbe.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
@@ -261,6 +262,32 @@ TEST_F(MainFilesTest, F2RenamesThroughTheDialog)
     // trip.jpg moved to the end of the list: the photo now first opens.
     EXPECT_EQ(listed(), (QStringList{"b.jpg", "c.jpg", "trip.jpg"}));
     EXPECT_EQ(form->State.DisplayedPhoto, "b.jpg");
+}
+
+// The folder dialog's label shows a long folder path in its two lines
+// within the label's 220 pixels, the whole path in its hint.
+TEST_F(MainFilesTest, FolderDialogFitsALongPathIntoItsLabel)
+{
+    const QString name = QString(24, QChar(u'長'));
+    QDir().mkpath(disk.file("one/" + name));
+    form->Folders().Navigator().SelectPhotoFolder(1);
+    auto* tree = Control<QTreeWidget>(*form, "FolderTree");
+    const QPoint at = tree->viewport()->mapFromGlobal(treeRowCentre(name));
+    bool seen = false;
+    std::function<void()> look = [&] {
+        auto* dialog = qobject_cast<TFolderForm*>(QApplication::activeModalWidget());
+        if (!dialog) return QTimer::singleShot(10, look);
+        seen = true;
+        EXPECT_EQ(dialog->FolderLbl->toolTip(), disk.file("one/" + name));
+        EXPECT_TRUE(dialog->FolderLbl->text().endsWith(name.right(3))) << dialog->FolderLbl->text().toStdString();
+        for (const std::string& cut : CaptionProbe::CutCaptions(dialog)) ADD_FAILURE() << cut;
+        dialog->TojiruBtn->click();
+    };
+    QTimer::singleShot(0, look);
+    QMouseEvent press(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &press);
+    EXPECT_TRUE(seen);
 }
 
 // Right press on a folder: the folder dialog; its new-folder button makes

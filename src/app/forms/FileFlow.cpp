@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
 
 namespace {
 
@@ -111,11 +110,7 @@ int FileFlow::ShowFolderDialog(const QString& folder, bool withButtons, const QP
         return RenameDiskFolder(f_.State, folder, typed, hooks);
     };
     TFolderForm dialog(folder, withButtons, anchor, f_.frameGeometry(), rename, &f_);
-    const QFontMetrics metrics(dialog.FolderLbl->font());
-    const FolderLabelLines lines =
-        FolderLabelText(folder, 0, {s.DocumentsFolder, s.PicturesFolder, s.DesktopFolder, f_.Folders().width()},
-                        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
-    dialog.FolderLbl->setText(FolderDialogLabel(lines.Line1, lines.Line2));
+    dialog.ShowPath(folder, {s.DocumentsFolder, s.PicturesFolder, s.DesktopFolder, 0});
     return dialog.exec();
 }
 

@@ -74,15 +74,19 @@ void TFolderForm::UseFavoritesFolder(int mode, const QString& favoritesPath)
         MakeBtn->setFocus();
         return;
     }
-    // The two label lines in half the label's width each, so that both fit.
-    const QFontMetrics metrics(FolderLbl->font());
-    const FolderLabelLines lines = FolderLabelText(favoritesPath, FolderLbl->width(), {},
-                                                   [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
-    FolderLbl->setText(FolderDialogLabel(lines.Line1, lines.Line2));
-    FolderLbl->setToolTip(favoritesPath);
+    ShowPath(favoritesPath, {});
     NameEdit->setText(favoritesPath.mid(favoritesPath.lastIndexOf(u'\\') + 1));
     NameEdit->selectAll();
     NameEdit->setFocus();
+}
+
+void TFolderForm::ShowPath(const QString& path, const FolderLabelRoles& roles)
+{
+    const QFontMetrics metrics(FolderLbl->font());
+    const FolderLabelLines lines = FolderLabelText(path, FolderLbl->width(), roles,
+                                                   [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    FolderLbl->setText(FolderDialogLabel(lines.Line1, lines.Line2));
+    FolderLbl->setToolTip(path);
 }
 
 void TFolderForm::Henkou()

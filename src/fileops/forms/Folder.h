@@ -5,6 +5,8 @@
 // (favourites window) and 2 (add-to-favourites dialog) favourites folders,
 // whose paths use "\\" and whose rename the caller's callback does.
 
+#include "folders/FolderLabel.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,9 @@ public:
     // Serves a favourites folder (mode 1 or 2); the root (empty path) cannot
     // be renamed or deleted, only hold a new folder.
     void UseFavoritesFolder(int mode, const QString& favoritesPath);
+    // The label's two path lines, each in half the label's width so that
+    // both fit it, with the special folders by their display names.
+    void ShowPath(const QString& path, const FolderLabelRoles& roles);
     QLabel* FolderLbl;
     QLineEdit* NameEdit;
     QPushButton *HenkouBtn, *DelBtn, *MakeBtn, *TojiruBtn;

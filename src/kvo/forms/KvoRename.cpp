@@ -11,7 +11,8 @@ TKvoRenameForm::TKvoRenameForm(ViewerState& state, KvoCommandHooks hooks, QWidge
     : QDialog(parent), s_(state), hooks_(std::move(hooks))
 {
     using namespace DialogLook;
-    Apply(this, QStringLiteral("Kuvo形式ファイルのファイル名変更"), 480, 300);
+    // As wide as the save dialog: the hand-over button's caption needs the room.
+    Apply(this, QStringLiteral("Kuvo形式ファイルのファイル名変更"), 540, 300);
     list_.Build(this);
     FileNameLbl = list_.FileNameLbl;
     BangouLst = list_.BangouLst;
@@ -25,7 +26,7 @@ TKvoRenameForm::TKvoRenameForm(ViewerState& state, KvoCommandHooks hooks, QWidge
     Label(this, "RenameLbl4", QStringLiteral("といっしょにリネームは可能です。"), {130, 210, 340, 16});
     RenameBtn = Button(this, "RenameBtn", QStringLiteral("左のリストで選択した番号にリネーム"), {130, 232, 240, 24});
     AddRenameBtn = Button(this, "AddRenameBtn", QStringLiteral("新しい番号にリネーム"), {130, 260, 240, 24});
-    MotoGazouBtn = Button(this, "MotoGazouBtn", QStringLiteral("元画像のリネームは、このボタン"), {340, 30, 130, 40});
+    MotoGazouBtn = Button(this, "MotoGazouBtn", QStringLiteral("元画像のリネームは、このボタン"), {340, 30, 190, 40});
 
     connect(BangouLst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         list_.Preview(s_.DisplayedFolder, s_.DisplayedPhoto, BangouLst->row(item));

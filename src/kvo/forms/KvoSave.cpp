@@ -13,7 +13,8 @@ TKvoSaveForm::TKvoSaveForm(ViewerState& state, KvoCommandHooks hooks, QWidget* p
     : QDialog(parent), s_(state), hooks_(std::move(hooks))
 {
     using namespace DialogLook;
-    Apply(this, QStringLiteral("Kuvo形式（.kvo）で保存"), 480, 330);
+    // The explanation right of the comment needs 190 pixels in the CJK font.
+    Apply(this, QStringLiteral("Kuvo形式（.kvo）で保存"), 540, 330);
     list_.Build(this);
     FileNameLbl = list_.FileNameLbl;
     BangouLst = list_.BangouLst;
@@ -31,9 +32,9 @@ TKvoSaveForm::TKvoSaveForm(ViewerState& state, KvoCommandHooks hooks, QWidget* p
     SaveBtn = Button(this, "SaveBtn", QStringLiteral("左のリストで選択した番号に上書保存"), {130, 222, 240, 24});
     AddSaveBtn = Button(this, "AddSaveBtn", QStringLiteral("新しい番号で追加保存"), {130, 250, 240, 24});
     JpegBtn = Button(this, "JpegBtn", QStringLiteral("JPEG,BMP保存は、このボタン"), {130, 290, 240, 24});
-    Label(this, "DefaultLbl1", QStringLiteral("（Default）に保存すると、Kuvoliaで"), {340, 30, 140, 16}, 10);
-    Label(this, "DefaultLbl2", QStringLiteral("この写真を表示の際に、自動的に読み"), {340, 46, 140, 16}, 10);
-    Label(this, "DefaultLbl3", QStringLiteral("込まれて、その状態で表示されます。"), {340, 62, 140, 16}, 10);
+    Label(this, "DefaultLbl1", QStringLiteral("（Default）に保存すると、Kuvoliaで"), {340, 30, 192, 16}, 10);
+    Label(this, "DefaultLbl2", QStringLiteral("この写真を表示の際に、自動的に読み"), {340, 46, 192, 16}, 10);
+    Label(this, "DefaultLbl3", QStringLiteral("込まれて、その状態で表示されます。"), {340, 62, 192, 16}, 10);
 
     connect(BangouLst, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         list_.Preview(s_.DisplayedFolder, s_.DisplayedPhoto, BangouLst->row(item));
