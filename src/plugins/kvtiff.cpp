@@ -146,6 +146,29 @@ int32_t DecodeDeep(TIFF* tif, uint32_t w, uint32_t h, const DeepLayout& d, spi::
     return OrientOnto(rgba, w, h, d.orientation, picture);
 }
 
+// libtiff's RGBA reader turns a picture only by flips: the four orientations
+// that swap the sides (5 to 8) would come out mirrored, not turned. The
+// stored pixels are read as they are and turned here for every orientation.
+int32_t DecodeRgba(TIFF* tif, uint32_t w, uint32_t h, spi::Output24& picture)
+{
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);  // in memory only
+    if (!spi::SizeAccepted(w, h)) return SPI_NO_MEMORY;
+    std::vector<uint32_t> raster(size_t(w) * size_t(h));
+    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) return SPI_BROKEN_DATA;
+    std::vector<uint8_t> rgba(raster.size() * 4);
+    for (size_t i = 0; i < raster.size(); ++i) {
+        const uint32_t p = raster[i];
+        rgba[i * 4] = uint8_t(TIFFGetR(p));
+        rgba[i * 4 + 1] = uint8_t(TIFFGetG(p));
+        rgba[i * 4 + 2] = uint8_t(TIFFGetB(p));
+        rgba[i * 4 + 3] = uint8_t(TIFFGetA(p));
+    }
+    raster = {};
+    return OrientOnto(rgba, w, h, orientation, picture);
+}
+
 int32_t Decode(TIFF* tif, spi::Output24& picture)
 {
     uint32_t w = 0, h = 0;
@@ -154,22 +177,7 @@ int32_t Decode(TIFF* tif, spi::Output24& picture)
     DeepLayout deep;
     if (DeepLayoutOf(tif, deep)) return DecodeDeep(tif, w, h, deep, picture);
     if (!TIFFRGBAImageOK(tif, why)) return SPI_UNKNOWN_FORMAT;
-    if (!spi::SizeAccepted(w, h) || !picture.Make(int(w), int(h))) return SPI_NO_MEMORY;
-    std::vector<uint32_t> raster(size_t(w) * size_t(h));
-    if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) return SPI_BROKEN_DATA;
-    std::vector<uint8_t> rgba(size_t(w) * 4);
-    for (uint32_t y = 0; y < h; ++y) {
-        const uint32_t* row = &raster[size_t(y) * w];
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            rgba[x * 4] = uint8_t(TIFFGetR(p));
-            rgba[x * 4 + 1] = uint8_t(TIFFGetG(p));
-            rgba[x * 4 + 2] = uint8_t(TIFFGetB(p));
-            rgba[x * 4 + 3] = uint8_t(TIFFGetA(p));
-        }
-        spi::RgbaOnWhite(rgba.data(), int(w), picture.Row(int(y)));
-    }
-    return SPI_SUCCESS;
+    return DecodeRgba(tif, w, h, picture);
 }
 
 }  // namespace

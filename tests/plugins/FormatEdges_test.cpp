@@ -268,8 +268,8 @@ bool WriteDng(const QString& path, bool preview, int orientation)
     return ok;
 }
 
-// The quadrants in samples of `bits` bits, packed first bit first; grey
-// files hold the grey quadrants.
+// The quadrants in samples of `bits` bits (8 or 9 to 15), packed first bit
+// first; grey files hold the grey quadrants.
 struct DeepTiff {
     const char* name;
     int bits;
@@ -438,24 +438,38 @@ TEST_F(FormatEdgesTest, TiffOfNineToFifteenBitsIsScaledToEight)
         {"grey14-tiled.tif", 14, true, true, ORIENTATION_TOPLEFT},
         {"rgb9.tif", 9, false, false, ORIENTATION_TOPLEFT},
         {"rgb15.tif", 15, false, false, ORIENTATION_TOPLEFT},
-        {"rgb12-sideways.tif", 12, false, false, ORIENTATION_RIGHTTOP},
     };
     for (const DeepTiff& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.file(c.name);
         ASSERT_TRUE(WriteDeepTiff(path, c));
         const Dib out = decoded(path);
-        const std::array<Rgb, 4>& colours = c.grey ? GreyQuadrants : QuadrantColours;
-        if (c.orientation == ORIENTATION_RIGHTTOP) {
-            // Turned back upright: 48 wide, the stored left column on top.
-            ASSERT_EQ(out.Width(), FixtureHeight);
-            const std::array<Rgb, 4> turned{{colours[2], colours[0], colours[3], colours[1]}};
-            EXPECT_EQ(QuadrantMismatch(out, turned, 1).toStdString(), "");
-        } else {
-            ASSERT_EQ(out.Width(), FixtureWidth);
-            EXPECT_EQ(QuadrantMismatch(out, colours, 1).toStdString(), "");
-        }
+        ASSERT_EQ(out.Width(), FixtureWidth);
+        EXPECT_EQ(QuadrantMismatch(out, c.grey ? GreyQuadrants : QuadrantColours, 1).toStdString(), "");
     }
+}
+
+// Every orientation shows upright, at 8 bits per sample and at 12; the four
+// that swap the sides are turned, not mirrored.
+TEST_F(FormatEdgesTest, TiffOfEveryOrientationIsShownUpright)
+{
+    // Where the stored quadrants (top-left, top-right, bottom-left,
+    // bottom-right) land once upright, for orientations 1 to 8.
+    const std::array<int, 4> lands[8] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1},
+                                         {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}, {1, 3, 0, 2}};
+    for (const int bits : {8, 12})
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            const std::string name = "o" + std::to_string(orientation) + "-" + std::to_string(bits) + ".tif";
+            SCOPED_TRACE(name);
+            const QString path = folder.file(QString::fromStdString(name));
+            ASSERT_TRUE(WriteDeepTiff(path, {name.c_str(), bits, false, false, orientation}));
+            const Dib out = decoded(path);
+            const bool turned = orientation >= 5;
+            ASSERT_EQ(out.Width(), turned ? FixtureHeight : FixtureWidth);
+            std::array<Rgb, 4> expected;
+            for (size_t q = 0; q < 4; ++q) expected[q] = QuadrantColours[size_t(lands[orientation - 1][q])];
+            EXPECT_EQ(QuadrantMismatch(out, expected, 1).toStdString(), "");
+        }
 }
 
 // Still, turned by its orientation, and the first frame of an animation; a
