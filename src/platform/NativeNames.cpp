@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;  // + the byte (0x80..0xFF)
@@ -96,4 +98,10 @@ QString DisplayName(const QString& name)
         part = Cp932Table::Reads(bytes) ? Cp932Table::Decode(bytes) : QString::fromUtf8(bytes);
     }
     return parts.join(u'/');
+}
+
+bool ExistsNative(const QString& path)
+{
+    struct stat info {};
+    return ::stat(NativeName(path).constData(), &info) == 0;
 }

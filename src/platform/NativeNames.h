@@ -21,3 +21,5 @@ bool HasRawBytes(const QString& name);
 // The name as shown: a name that is not UTF-8 is read as CP932 when it
 // makes CP932 text, else its stray bytes show as U+FFFD.
 QString DisplayName(const QString& name);
+// Whether the path names something (links followed), asked by its bytes.
+bool ExistsNative(const QString& path);

@@ -6,6 +6,7 @@
 #include "display/CameraOrientation.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
+#include "platform/NativeNames.h"
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbCacheRead.h"
 #include "thumbnails/ThumbCacheWrites.h"
@@ -44,7 +45,7 @@ class PhotoFile {
 public:
     PhotoFile(const QString& path, bool mayExtract) : path_(path)
     {
-        if (QFileInfo::exists(path)) return;
+        if (ExistsNative(path)) return;
         const auto& extract = ThumbnailHooks().ExtractArchiveMember;
         QString extracted, folder;
         if (mayExtract && extract && extract(path, extracted, folder) && QFileInfo::exists(extracted)) {
@@ -164,7 +165,7 @@ bool TurnedByCamera(const ViewerState& state, const QString& name)
 {
     QString path = state.CurrentFolder + u'/' + name;
     if (PhotoExtension(name) == u".kvo") path = ExistingBasePhoto(path);
-    return !path.isEmpty() && CameraOrientation::OfJpegFile(path) != 1;
+    return !path.isEmpty() && CameraOrientation::OfPhotoFile(path) != 1;
 }
 
 }  // namespace
@@ -195,7 +196,7 @@ ThumbnailOutcome MakeThumbnailOf(const ThumbnailRequest& request, Dib& thumbnail
     }
     // The thumbnail shows what the view shows: upright as the camera held it.
     const CameraOrientation::Transform camera = CameraOrientation::TransformOf(
-        request.FollowExif ? CameraOrientation::OfJpegFile(photoPath) : 1);
+        request.FollowExif ? CameraOrientation::OfPhotoFile(photoPath) : 1);
     if (!ownRotation) view.Rotation = camera.Rotation;
     int wantedWidth = 0, wantedHeight = 0;
     wantedSize(view, wantedWidth, wantedHeight);

@@ -6,6 +6,7 @@
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
 #include "folders/forms/FolderPanel.h"
+#include "thumbnails/ThumbnailMaker.h"
 #include "transfer/TransferRules.h"
 #include "transfer/forms/Tensou.h"
 #include "transfer/forms/Tensou2.h"
@@ -281,6 +282,9 @@ TEST_F(TransferWindowTest, PhotoNamedInCp932IsTransferredAndOpens)
     EXPECT_EQ(form->State.CurrentFolder, computer + "/04-0627");  // the earliest photo's day
     EXPECT_EQ(NativeName(form->State.DisplayedPhoto), cp932);
     EXPECT_NE(form->State.SourceImage.Width(), 0);
+    EXPECT_EQ(Control<QLabel>(*form, "FileNameLbl")->text(), "カメラ");  // read as CP932, as the camera wrote it
+    ASSERT_EQ(form->State.PhotoCount, 1);
+    EXPECT_TRUE(MakeThumbnail(form->State, 1, {}).Produced);
     const QString moved = NameFromNative(QFile::encodeName(computer) + "/04-0627/" + cp932);
     struct stat info {};
     EXPECT_EQ(::stat(NativeName(moved).constData(), &info), 0);

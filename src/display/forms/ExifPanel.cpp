@@ -2,6 +2,7 @@
 
 #include "display/PhotoInfo.h"
 #include "kvo/KvoNames.h"
+#include "platform/NativeNames.h"
 #include "platform/forms/PanelControls.h"
 
 #include <algorithm>
@@ -124,7 +125,8 @@ void TExifPanel::ShowInfo(const PhotoInfo& info)
 
 void TExifPanel::ShowFileName(const QString& name)
 {
-    const FileNameLabels labels = FileNameLabelTexts(name);
+    // A name that is not UTF-8 shows as the camera meant it (CP932).
+    const FileNameLabels labels = FileNameLabelTexts(DisplayName(name));
     FileNameLbl->setText(labels.FileNameLbl);
     ExtNameLbl->setText(labels.ExtNameLbl);
     FileNameLbl->setToolTip(labels.Hint);
