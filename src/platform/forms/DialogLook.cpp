@@ -14,6 +14,7 @@ void Style(QDialog* dialog, const QString& caption, int fontPixelSize)
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
     palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, PanelControls::DisabledOnGreen);
     dialog->setPalette(palette);
     dialog->setFont(UiFont(fontPixelSize, true));
 }
@@ -51,6 +52,7 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& text, cons
     // and text colours, which a style sheet colour would turn white too.
     QPalette palette = radio->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, PanelControls::DisabledOnGreen);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     radio->setPalette(palette);

@@ -19,6 +19,8 @@ void StylePanel(QWidget* panel, const char* name, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, DisabledOnDark);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledButtonText);
     panel->setPalette(palette);
 }
 

@@ -16,6 +16,10 @@ inline const QColor WindowColour(40, 40, 40);
 inline const QColor PanelColour(24, 24, 24);
 inline const QColor CaptionColour(0, 112, 0);
 inline const QColor Black(0, 0, 0);
+// Disabled captions: dimmed, still legible, on each ground.
+inline const QColor DisabledOnDark(120, 120, 120);
+inline const QColor DisabledOnGreen(150, 180, 150);
+inline const QColor DisabledButtonText(150, 150, 150);
 
 // A panel filled with its colour; sizes and places itself later.
 QWidget* Panel(QWidget* parent, const char* name, const QColor& colour);
