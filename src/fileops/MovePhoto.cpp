@@ -7,6 +7,7 @@
 #include "folders/FolderTree.h"
 #include "kvo/KvoNames.h"
 #include "platform/DialogService.h"
+#include "platform/NativeNames.h"
 
 #include <QFileInfo>
 
@@ -42,7 +43,7 @@ QStringList MoveKvoQuestionLines(const QString& kvoName, bool onView)
 bool MoveToTreeNode(ViewerState& s, FileOpsView& view, const FolderTreeModel& model, const FolderNode* node,
                     const QString& source, bool displayed)
 {
-    if (!QFileInfo(source).isFile()) {
+    if (!IsFileNative(source)) {
         ShowMessageLines({QStringLiteral("書庫ファイル内の写真は移動することができません。")});
         return false;
     }

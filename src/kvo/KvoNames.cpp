@@ -1,8 +1,12 @@
 #include "kvo/KvoNames.h"
 
+#include "platform/NativeNames.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,12 +36,22 @@ QString KvoStem(const QString& photoName)
 QString ThreeDigits(int number) { return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0')); }
 
 // The folder's files by lower-cased name.
+// Read by the names' bytes, so a photo named in bytes that are not UTF-8
+// (a camera's CP932 names) finds its Kvo files too.
 QHash<QString, QString> ListingNoCase(const QString& folder)
 {
     QHash<QString, QString> byLowerName;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Name);
-    for (const QString& name : names) byLowerName.insert(name.toLower(), name);
+    DIR* dir = ::opendir(NativeName(folder).constData());
+    if (!dir) return byLowerName;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        // Links count as what they point at; a broken one is a file here.
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode)) continue;
+        if (entry->d_type == DT_DIR) continue;
+        const QString name = NameFromNative(entry->d_name);
+        byLowerName.insert(name.toLower(), name);
+    }
+    ::closedir(dir);
     return byLowerName;
 }
 
@@ -92,7 +106,7 @@ QString KvoFileName(const QString& photoName, int number, bool upperCaseExtensio
 QString FindFileNoCase(const QString& folder, const QString& name)
 {
     const QString exact = QDir(folder).filePath(name);
-    if (QFileInfo(exact).isFile()) return exact;
+    if (IsFileNative(exact)) return exact;
     const QString found = ListingNoCase(folder).value(name.toLower());
     return found.isEmpty() ? QString() : QDir(folder).filePath(found);
 }

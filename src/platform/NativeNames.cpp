@@ -105,3 +105,9 @@ bool ExistsNative(const QString& path)
     struct stat info {};
     return ::stat(NativeName(path).constData(), &info) == 0;
 }
+
+bool IsFileNative(const QString& path)
+{
+    struct stat info {};
+    return ::stat(NativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}

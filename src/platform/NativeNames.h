@@ -23,3 +23,5 @@ bool HasRawBytes(const QString& name);
 QString DisplayName(const QString& name);
 // Whether the path names something (links followed), asked by its bytes.
 bool ExistsNative(const QString& path);
+// Whether the path names a file, not a folder (links followed).
+bool IsFileNative(const QString& path);

@@ -4,12 +4,14 @@
 #include "folders/FolderTree.h"
 #include "fileops/PhotoFiles.h"
 #include "platform/FileMove.h"
+#include "platform/NativeNames.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,4 +255,35 @@ TEST(MoveToTreeNode, ASourceThatCannotBeRemovedIsCopiedAndSaidSo)
     EXPECT_EQ(left, (QStringList{"a.jpg", "a_jpg-001.kvo"}));
     EXPECT_EQ(FilesIn(f.file("photos/dest")), (QStringList{"a.jpg", "a_jpg-001.kvo"}));
     EXPECT_EQ(ReadAll(f.file("photos/dest/a.jpg")), "photo a");
+}
+
+// A photo named in CP932 bytes (as a camera writes them) moves by its bytes,
+// and its Kvo file, named after those bytes, moves with it.
+TEST(DropStripEntry, APhotoNamedInCp932MovesWithItsKvoFile)
+{
+    MoveFixture f;
+    const QByteArray stem = "\x83\x4A\x83\x81\x83\x89";  // "カメラ"
+    const QByteArray folder = QFile::encodeName(f.file("photos"));
+    for (const QByteArray& name : {stem + ".JPG", stem + "_JPG-001.kvo"}) {
+        const int fd = ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, name.constData(), size_t(name.size())), name.size());
+        ::close(fd);
+    }
+    QDir().mkpath(f.file("photos/sub"));
+    BuildPhotoList(*f.state);
+    ASSERT_EQ(f.state->PhotoCount, 2);
+    const int photo = NativeName(f.state->PhotoList[1].Name) == stem + ".JPG" ? 1 : 2;
+
+    DropStripEntry(*f.state, f.view, f.model, f.node("sub"), photo);
+
+    EXPECT_TRUE(f.dialogs.shown.isEmpty()) << f.dialogs.shown.value(0).join(" ").toStdString();
+    const QByteArray sub = folder + "/sub/";
+    for (const QByteArray& name : {stem + ".JPG", stem + "_JPG-001.kvo"}) {
+        struct stat info {};
+        EXPECT_EQ(::stat((sub + name).constData(), &info), 0) << name.toHex().constData();
+        EXPECT_NE(::stat((folder + "/" + name).constData(), &info), 0) << name.toHex().constData();
+        ::unlink((sub + name).constData());  // Qt cannot remove the name with the folder
+        ::unlink((folder + "/" + name).constData());
+    }
 }
