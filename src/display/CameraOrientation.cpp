@@ -3,6 +3,7 @@
 #include "app/ViewerState.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -102,7 +103,132 @@ int walkSegments(Reader read)
     return 1;
 }
 
+// An Exif block stored without a JPEG's "Exif\0\0" (WebP and PNG keep the
+// TIFF header first; some writers put the JPEG header in all the same).
+int orientationOfBlock(QByteArrayView block)
+{
+    return isExifHeader(block) ? orientationOfTiff(block.sliced(ExifHeaderSize)) : orientationOfTiff(block);
+}
+
+// tiff:Orientation of an XMP packet, as an attribute or an element.
+int orientationOfXmp(QByteArrayView xmp)
+{
+    static const QRegularExpression value(QStringLiteral("tiff:Orientation\\s*(?:=\\s*[\"']|>)\\s*([1-8])\\b"));
+    const QRegularExpressionMatch match = value.match(QString::fromUtf8(xmp));
+    return match.hasMatch() ? match.captured(1).toInt() : 1;
+}
+
+// A metadata chunk larger than this is no Exif block or XMP packet of a photo.
+constexpr qint64 MaxMetadataChunk = 1 << 20;
+// Big PNGs come in thousands of picture chunks; the metadata may follow them.
+constexpr int MaxChunks = 1 << 20;
+
+// RIFF "WEBP": chunks of a four-letter name, a little-endian size and the
+// data padded to an even length. read(at, n) as for walkSegments.
+template <class Reader>
+int orientationOfWebp(Reader read)
+{
+    for (qint64 at = 12, chunk = 0; chunk < MaxChunks; ++chunk) {
+        const QByteArray head = read(at, 8);
+        if (head.size() < 8) return 1;
+        const qint64 size = qFromLittleEndian<quint32>(head.constData() + 4);
+        const QByteArray name = head.left(4);
+        if ((name == "EXIF" || name == "XMP ") && size <= MaxMetadataChunk) {
+            const QByteArray data = read(at + 8, size);
+            return name == "EXIF" ? orientationOfBlock(data) : orientationOfXmp(data);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return 1;
+}
+
+// The text of a PNG iTXt chunk holding an uncompressed XMP packet; empty
+// for any other chunk.
+QByteArrayView xmpOfItxt(QByteArrayView data)
+{
+    static constexpr QByteArrayView XmpKeyword("XML:com.adobe.xmp\0", 18);
+    if (!data.startsWith(XmpKeyword) || data.size() <= 20 || data[18] != 0) return {};
+    // After the keyword: compression flag and method, then language and
+    // translated keyword, each ended by a NUL.
+    qsizetype text = 20;
+    for (int field = 0; field < 2; ++field) {
+        const qsizetype end = data.indexOf('\0', text);
+        if (end < 0) return {};
+        text = end + 1;
+    }
+    return data.sliced(text);
+}
+
+// PNG: chunks of a big-endian length, a name, the data and a CRC, up to
+// IEND. An Exif chunk wins over an XMP packet.
+template <class Reader>
+int orientationOfPng(Reader read)
+{
+    int fromXmp = 1;
+    for (qint64 at = 8, chunk = 0; chunk < MaxChunks; ++chunk) {
+        const QByteArray head = read(at, 8);
+        if (head.size() < 8) break;
+        const qint64 size = qFromBigEndian<quint32>(head.constData());
+        const QByteArray name = head.mid(4);
+        if (name == "IEND") break;
+        if ((name == "eXIf" || name == "iTXt") && size <= MaxMetadataChunk) {
+            const QByteArray data = read(at + 8, size);
+            if (name == "eXIf") return orientationOfBlock(data);
+            const QByteArrayView xmp = xmpOfItxt(data);
+            if (!xmp.isEmpty()) fromXmp = orientationOfXmp(xmp);
+        }
+        at += 12 + size;
+    }
+    return fromXmp;
+}
+
+enum class Kind { Jpeg, Webp, Png, Other };
+
+Kind kindOf(QByteArrayView head)
+{
+    if (head.startsWith("\xFF\xD8")) return Kind::Jpeg;
+    if (head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "WEBP") return Kind::Webp;
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) return Kind::Png;
+    return Kind::Other;
+}
+
+template <class Reader>
+int orientationOf(Reader read)
+{
+    switch (kindOf(read(0, 12))) {
+    case Kind::Jpeg: return walkSegments(read);
+    case Kind::Webp: return orientationOfWebp(read);
+    case Kind::Png: return orientationOfPng(read);
+    case Kind::Other: return 1;
+    }
+    return 1;
+}
+
+auto dataReader(QByteArrayView bytes)
+{
+    return [bytes](qint64 at, qint64 length) {
+        if (at < 0 || at >= bytes.size()) return QByteArray();
+        return bytes.sliced(at, std::min(length, bytes.size() - at)).toByteArray();
+    };
+}
+
+auto fileReader(QFile& file)
+{
+    return [&file](qint64 at, qint64 length) {
+        if (!file.seek(at)) return QByteArray();
+        return file.read(length);
+    };
+}
+
 }  // namespace
+
+int OfPhotoData(QByteArrayView bytes) { return orientationOf(dataReader(bytes)); }
+
+int OfPhotoFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? orientationOf(fileReader(file)) : 1;
+}
 
 int OfExifPayload(QByteArrayView payload)
 {
@@ -110,22 +236,12 @@ int OfExifPayload(QByteArrayView payload)
     return orientationOfTiff(payload.sliced(ExifHeaderSize));
 }
 
-int OfJpegData(QByteArrayView bytes)
-{
-    return walkSegments([bytes](qint64 at, qint64 length) {
-        if (at >= bytes.size()) return QByteArray();
-        return bytes.sliced(at, std::min(length, bytes.size() - at)).toByteArray();
-    });
-}
+int OfJpegData(QByteArrayView bytes) { return walkSegments(dataReader(bytes)); }
 
 int OfJpegFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 1;
-    return walkSegments([&file](qint64 at, qint64 length) {
-        if (!file.seek(at)) return QByteArray();
-        return file.read(length);
-    });
+    return file.open(QIODevice::ReadOnly) ? walkSegments(fileReader(file)) : 1;
 }
 
 Transform TransformOf(int orientation)
@@ -172,7 +288,7 @@ void matchMirror(ViewerState& state)
 
 void TakeOrientationOf(ViewerState& state, const QString& path)
 {
-    state.CameraOrientation = OfJpegFile(path);
+    state.CameraOrientation = OfPhotoFile(path);
     state.SourceMirrored = false;  // just decoded
     matchMirror(state);
 }

@@ -27,6 +27,12 @@ int OfExifPayload(QByteArrayView payload);
 // that is no JPEG, has no Exif block, or a bad value.
 int OfJpegData(QByteArrayView bytes);
 int OfJpegFile(const QString& path);
+// The Orientation the file records for the viewer to apply, whatever its
+// format: a JPEG's Exif block, a WebP's EXIF chunk, a PNG's eXIf chunk or
+// its XMP packet's tiff:Orientation. 1 for formats whose decoder turns the
+// picture itself (TIFF, HEIF, JPEG XL, camera RAW) and for files without one.
+int OfPhotoData(QByteArrayView bytes);
+int OfPhotoFile(const QString& path);
 
 // The display step of an Orientation: a horizontal flip of the decoded
 // picture (2, 4, 5, 7), then a turn as the rotation codes (0, 1 right 90,

@@ -49,6 +49,43 @@ QByteArray ExifWithRaw(uint16_t type, uint32_t count, const QByteArray& value)
     return Segment(0xE1, exif.App1Payload());
 }
 
+// A WebP of the given chunks (the first is VP8X in a real file; the walk
+// does not look at it).
+QByteArray WebpOf(const QList<std::pair<QByteArray, QByteArray>>& chunks)
+{
+    QByteArray body("WEBP");
+    for (const auto& [name, data] : chunks) {
+        char size[4];
+        qToLittleEndian<quint32>(quint32(data.size()), size);
+        body += name + QByteArray(size, 4) + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    }
+    char size[4];
+    qToLittleEndian<quint32>(quint32(body.size()), size);
+    return "RIFF" + QByteArray(size, 4) + body;
+}
+
+QByteArray PngOf(const QList<std::pair<QByteArray, QByteArray>>& chunks)
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    for (const auto& [name, data] : chunks) {
+        char length[4];
+        qToBigEndian<quint32>(quint32(data.size()), length);
+        bytes += QByteArray(length, 4) + name + data + QByteArray(4, '\0');  // the CRC is not checked
+    }
+    return bytes;
+}
+
+// An Exif block as WebP and PNG keep it: the TIFF header first.
+QByteArray TiffBlock(uint16_t orientation)
+{
+    return ExifBuilder::Camera(Order::Motorola, orientation).App1Payload().mid(6);
+}
+
+QByteArray XmpItxt(const QByteArray& packet, bool compressed = false)
+{
+    return QByteArray("XML:com.adobe.xmp\0", 18) + char(compressed ? 1 : 0) + QByteArray("\0en\0\0", 5) + packet;
+}
+
 TEST(CameraOrientationRead, EveryValueInBothByteOrders)
 {
     for (const Order order : {Order::Intel, Order::Motorola})
@@ -195,3 +232,47 @@ TEST(CameraOrientationTransform, MirrorFlipsEveryRowInPlace)
 }
 
 }  // namespace
+
+// WebP and PNG photos turned by the camera record it in their own metadata
+// chunks; formats whose decoders turn the picture report 1, so nothing is
+// turned twice.
+TEST(CameraOrientationRead, WebpAndPngRecordItInTheirOwnChunks)
+{
+    const QByteArray vp8x("VP8X"), picture(10, '\x5A');
+    const QByteArray ihdr(13, '\0'), idat(40, '\x11');
+    const QByteArray element = "<x:xmpmeta><rdf:Description><tiff:Orientation>5</tiff:Orientation></rdf:Description></x:xmpmeta>";
+    const QByteArray attribute = "<rdf:Description tiff:Make='K' tiff:Orientation=\"8\"/>";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int orientation;
+        int beforeTheExif = 1;  // what a file cut before its Exif chunk reads
+    } cases[] = {
+        {"webp exif", WebpOf({{vp8x, picture}, {"VP8L", picture}, {"EXIF", TiffBlock(6)}}), 6},
+        {"webp exif with the jpeg header", WebpOf({{vp8x, picture}, {"VP8L", picture}, {"EXIF", "Exif" + QByteArray(2, '\0') + TiffBlock(3)}}), 3},
+        {"webp xmp", WebpOf({{vp8x, picture}, {"VP8 ", picture}, {"XMP ", attribute}}), 8},
+        {"webp without", WebpOf({{"VP8L", picture}}), 1},
+        {"png exif after the picture", PngOf({{"IHDR", ihdr}, {"IDAT", idat}, {"IDAT", idat}, {"eXIf", TiffBlock(3)}, {"IEND", {}}}), 3},
+        {"png xmp element", PngOf({{"IHDR", ihdr}, {"iTXt", XmpItxt(element)}, {"IDAT", idat}, {"IEND", {}}}), 5},
+        {"png xmp attribute", PngOf({{"IHDR", ihdr}, {"iTXt", XmpItxt(attribute)}, {"IDAT", idat}, {"IEND", {}}}), 8},
+        {"png exif wins over xmp", PngOf({{"IHDR", ihdr}, {"iTXt", XmpItxt(attribute)}, {"eXIf", TiffBlock(6)}, {"IEND", {}}}), 6, 8},
+        {"png compressed xmp", PngOf({{"IHDR", ihdr}, {"iTXt", XmpItxt(element, true)}, {"IEND", {}}}), 1},
+        {"png other text", PngOf({{"IHDR", ihdr}, {"iTXt", QByteArray("Comment\0\0\0\0\0tiff:Orientation=\"6\"", 30)}, {"IEND", {}}}), 1},
+        {"png after its end", PngOf({{"IHDR", ihdr}, {"IEND", {}}, {"eXIf", TiffBlock(6)}}), 1},
+        {"tiff", QByteArray("II*\0", 4) + TiffBlock(6), 1},
+        {"heif", QByteArray("\0\0\0\x18" "ftypheic", 12) + TiffBlock(6), 1},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CameraOrientation::OfPhotoData(c.bytes), c.orientation) << c.name;
+        EXPECT_EQ(CameraOrientation::OfPhotoFile(folder.write("photo", c.bytes)), c.orientation) << c.name;
+        // Cut anywhere, a file reads only what it still holds.
+        for (qsizetype cut = 0; cut < c.bytes.size(); cut += 3) {
+            const int found = CameraOrientation::OfPhotoData(c.bytes.left(cut));
+            EXPECT_TRUE(found == 1 || found == c.orientation || found == c.beforeTheExif)
+                << c.name << " cut at " << cut << ": " << found;
+        }
+    }
+    // A JPEG goes the JPEG way.
+    EXPECT_EQ(CameraOrientation::OfPhotoData(JpegOf({Jfif(), ExifWith(8)})), 8);
+}

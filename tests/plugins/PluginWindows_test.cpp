@@ -4,6 +4,7 @@
 #include "app/PluginServices.h"
 #include "app/forms/Main.h"
 #include "decode/Decoders.h"
+#include "display/ExifTestBytes.h"
 #include "display/forms/Susie.h"
 #include "fileops/OtherApps.h"
 #include "folders/ExtensionList.h"
@@ -15,6 +16,7 @@
 #include "thumbnails/forms/ThumbPanel.h"
 
 #include <QHeaderView>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -93,6 +95,38 @@ TEST_F(PluginPhotosTest, HeicAndWebpPhotosOpenInTheStripAndTheView)
         EXPECT_EQ(QuadrantMismatch(form->State.SourceImage, QuadrantColours, 40).toStdString(), "");
         EXPECT_TRUE(dialogs.shown.isEmpty());
     }
+}
+
+// A WebP whose EXIF chunk says the camera was turned right: upright in the
+// strip and the view while the viewer follows the camera, as a JPEG is.
+TEST_F(PluginPhotosTest, AWebpTurnedByTheCameraShowsUpright)
+{
+    QByteArray webp = ReadAll(photos.file("b.webp"));
+    using namespace ExifTestBytes;
+    const QByteArray block = ExifBuilder::Camera(Order::Intel, 6).App1Payload().mid(6);  // the TIFF header first
+    char size[4];
+    qToLittleEndian<quint32>(quint32(block.size()), size);
+    webp += "EXIF" + QByteArray(size, 4) + block + (block.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    qToLittleEndian<quint32>(quint32(webp.size() - 8), size);
+    webp.replace(4, 4, QByteArray(size, 4));
+    photos.write("d.webp", webp);
+    ASSERT_TRUE(form->State.FollowExifOrientation);
+    BuildPhotoList(form->State);
+    ASSERT_EQ(form->State.PhotoList[4].Name, "d.webp");
+    form->Strip().DrawStrip(1, false);
+    // The thumbnail of the 64 x 48 photo (cell 7 shows photo 4) stands
+    // upright: its top row is what was its left column (blue below red
+    // becomes red to the right of blue).
+    const Dib& cell = Control<DibView>(*form, QStringLiteral("ThumbImg7"))->Picture();
+    const uint8_t* topLeft = cell.Row(8) + 3 * 30;
+    const uint8_t* topRight = cell.Row(8) + 3 * 50;
+    EXPECT_NEAR(topLeft[0], 210, 40) << "blue";
+    EXPECT_NEAR(topRight[2], 220, 40) << "red";
+    form->OpenPhoto(4);
+    EXPECT_EQ(form->State.DisplayedPhoto, "d.webp");
+    EXPECT_EQ(form->State.PhotoRotation, 1);
+    EXPECT_EQ(form->State.ImageWidth, FixtureHeight);
+    EXPECT_EQ(form->State.ImageHeight, FixtureWidth);
 }
 
 TEST_F(PluginPhotosTest, ABrokenPluginPhotoIsTheReadError)
