@@ -6,6 +6,7 @@
 #include "folders/PhotoList.h"
 #include "kvo/KvoNames.h"
 #include "platform/DialogService.h"
+#include "platform/NativeNames.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -64,12 +65,13 @@ void ClearDisplay(ViewerState& s, FileOpsView& view, bool reload)
     openCurrentIfAny(s, view);
 }
 
-QStringList DeleteQuestionLines(const QString& displayedPhoto)
+QStringList DeleteQuestionLines(const QString& photo)
 {
-    if (IsKvoName(displayedPhoto))
-        return {QStringLiteral("現在表示されている写真の"), QStringLiteral("Kuvo形式ファイル ") + displayedPhoto,
+    const QString shown = DisplayName(photo);
+    if (IsKvoName(shown))
+        return {QStringLiteral("現在表示されている写真の"), QStringLiteral("Kuvo形式ファイル ") + shown,
                 QStringLiteral("をごみ箱へ移動します。"), QStringLiteral("（元の写真ファイルは残ります）")};
-    return {QStringLiteral("現在表示されている写真"), QStringLiteral("「") + displayedPhoto + QStringLiteral("」"),
+    return {QStringLiteral("現在表示されている写真"), QStringLiteral("「") + shown + QStringLiteral("」"),
             QStringLiteral("をごみ箱へ移動します。")};
 }
 

@@ -5,6 +5,7 @@
 #include "kvo/KvoNames.h"
 #include "platform/DialogService.h"
 #include "platform/FileMove.h"
+#include "platform/NativeNames.h"
 #include "thumbnails/ThumbCachePaths.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ bool RecycleFile(ViewerState& s, int folderNo, const QString& path)
 
 QStringList RecycleFailedLines(const QString& name)
 {
-    return {QStringLiteral("ファイル「") + name + QStringLiteral("」を"),
+    return {QStringLiteral("ファイル「") + DisplayName(name) + QStringLiteral("」を"),
             QStringLiteral("ごみ箱へ移動できませんでした。"),
             QStringLiteral("（ごみ箱のない場所か、書き込みのできない場所です。"),
             QStringLiteral("　ファイルはそのまま残してあります）")};
@@ -112,7 +113,7 @@ bool MoveFileWithCache(ViewerState& s, int folderNo, const QString& source, cons
 
 QStringList SourceKeptLines(const QString& name)
 {
-    return {QStringLiteral("ファイル「") + name + QStringLiteral("」を移動先にコピーしましたが、"),
+    return {QStringLiteral("ファイル「") + DisplayName(name) + QStringLiteral("」を移動先にコピーしましたが、"),
             QStringLiteral("元のファイルを削除できませんでした。"),
             QStringLiteral("（書き込みのできない場所です。"),
             QStringLiteral("　元のファイルもそのまま残してあります）")};

@@ -1,6 +1,7 @@
 #include "fileops/FileCommands.h"
 
 #include "FileOpsFixture.h"
+#include "platform/NativeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ TEST(DeleteCommand, TrashesThePhotoAndItsCacheButKeepsItsKvoFiles)
     EXPECT_EQ(f.dialogs.shown, QList<QStringList>{DeleteQuestionLines("b.jpg")});
     EXPECT_EQ(DeleteQuestionLines("b.jpg"),
               (QStringList{"現在表示されている写真", "「b.jpg」", "をごみ箱へ移動します。"}));
+    // A camera's CP932 name is asked about as the camera meant it.
+    EXPECT_EQ(DeleteQuestionLines(NameFromNative("\x83\x4A\x83\x81\x83\x89.JPG")).value(1), "「カメラ.JPG」");
     EXPECT_FALSE(f.state->PhotoDisplayed());
     EXPECT_TRUE(f.state->IgnoreNextFolderChange);
     EXPECT_EQ(f.listed(), (QStringList{"a.jpg", "b_jpg-001.kvo", "c.jpg"}));
