@@ -30,7 +30,8 @@ void InstallPluginServices(const QString& programFolder, const QString& executab
         FindPluginFiles(PluginFolders(programFolder, executableFolder, qgetenv("KUVOLIA_SPI_PATH")));
     if (files.isEmpty()) return;
     Host() = std::make_unique<PluginHost>(executableFolder + QStringLiteral("/KuvoliaSpiHost"), files);
-    for (const QString& refused : Host()->Refused()) qWarning("Plug-in not loaded: %s", qPrintable(refused));
+    for (const SpiRefusal& refused : Host()->Refused())
+        qWarning("Plug-in not loaded: %s: %s", qPrintable(refused.Path), qPrintable(refused.Reason));
 
     // Each plug-in's first pattern list makes photo extensions.
     PluginRouting routing;
@@ -59,4 +60,10 @@ const QList<SpiDescription>& LoadedPlugins()
 {
     static const QList<SpiDescription> none;
     return Host() ? Host()->Plugins() : none;
+}
+
+const QList<SpiRefusal>& RefusedPlugins()
+{
+    static const QList<SpiRefusal> none;
+    return Host() ? Host()->Refused() : none;
 }

@@ -16,3 +16,5 @@ void RemovePluginServices();
 
 // The plug-ins loaded, in load order (empty before Install).
 const QList<SpiDescription>& LoadedPlugins();
+// The plug-in files found but not loaded, with the reasons (empty before Install).
+const QList<SpiRefusal>& RefusedPlugins();

@@ -53,22 +53,31 @@ PluginHost::PluginHost(QString workerProgram, const QStringList& pluginFiles, Op
     while (!candidates.isEmpty()) {
         int failedIndex = -1;
         QList<SpiDescription> loaded;
-        QStringList refused;
-        if (Spawn(candidates) && ReadStartup(failedIndex, loaded, refused)) {
+        QList<SpiRefusal> refused;
+        if (Spawn(candidates) && ReadStartup(candidates, failedIndex, loaded, refused)) {
             plugins_ = loaded;
             refused_ += refused;
             for (const SpiDescription& d : loaded) files_ << d.Path;
             break;
         }
-        Stop();
         if (failedIndex < 0 || failedIndex >= candidates.size()) {
-            for (const QString& file : candidates) refused_ << file + QStringLiteral(": the plug-in worker did not start");
+            Stop();
+            for (const QString& file : candidates)
+                refused_ << SpiRefusal{file, QStringLiteral("プラグイン用のプロセスを起動できませんでした")};
             break;
         }
-        // That plug-in took the worker down while loading: the others again.
-        refused_ << candidates.takeAt(failedIndex) + QStringLiteral(": stopped the worker while loading");
+        // That plug-in took the worker down or held it up: the others again.
+        const QString why = LoadFailure();
+        refused_ << SpiRefusal{candidates.takeAt(failedIndex), why};
     }
     if (files_.isEmpty()) Stop();
+}
+
+QString PluginHost::LoadFailure()
+{
+    Stop();
+    return loadTimedOut_ ? QStringLiteral("応答がないため、読み込みを中止しました")
+                         : QStringLiteral("読み込み中に異常終了しました");
 }
 
 PluginHost::~PluginHost() { Stop(); }
@@ -118,14 +127,17 @@ void PluginHost::Stop()
     pid_ = 0;
 }
 
-bool PluginHost::ReadStartup(int& failedIndex, QList<SpiDescription>& loaded, QStringList& refused)
+bool PluginHost::ReadStartup(const QStringList& files, int& failedIndex, QList<SpiDescription>& loaded,
+                             QList<SpiRefusal>& refused)
 {
     int loading = -1;
     for (;;) {
         Header header;
         QByteArray payload;
-        if (!Receive(fd_, header, payload, QDeadlineTimer(options_.loadTimeoutMs))) {
+        const QDeadlineTimer deadline(options_.loadTimeoutMs);
+        if (!Receive(fd_, header, payload, deadline)) {
             failedIndex = loading;
+            loadTimedOut_ = deadline.hasExpired();
             return false;
         }
         switch (header.kind) {
@@ -137,10 +149,12 @@ bool PluginHost::ReadStartup(int& failedIndex, QList<SpiDescription>& loaded, QS
             loading = -1;
             break;
         }
-        case Kind::Skipped:
-            refused << QString::fromUtf8(payload.mid(4));
+        case Kind::Skipped: {
+            const int index = payload.size() >= 4 ? UnpackInt(payload) : -1;
+            refused << SpiRefusal{files.value(index), QString::fromUtf8(payload.mid(4))};
             loading = -1;
             break;
+        }
         case Kind::Ready: return true;
         default: return false;
         }
@@ -182,8 +196,8 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
     if (pid_ == 0) {
         int failedIndex = -1;
         QList<SpiDescription> loaded;
-        QStringList refused;
-        if (!Spawn(files_) || !ReadStartup(failedIndex, loaded, refused))
+        QList<SpiRefusal> refused;
+        if (!Spawn(files_) || !ReadStartup(files_, failedIndex, loaded, refused))
             return fail(QStringLiteral("The plug-in worker did not start"), true);
     }
     const QDeadlineTimer deadline(options_.decodeTimeoutMs);

@@ -31,7 +31,9 @@ class PluginHost {
 public:
     struct Options {
         int decodeTimeoutMs = 15000;  // one picture, then the worker is killed
-        int loadTimeoutMs = 10000;    // one plug-in's loading at start
+        // One plug-in's loading at start: the viewer waits for it, and a
+        // plug-in that hangs there would hold up every start.
+        int loadTimeoutMs = 2000;
     };
 
     // Starts the worker and loads the plug-ins in it. A plug-in whose loading
@@ -46,7 +48,7 @@ public:
     // The image plug-ins loaded, in load order.
     const QList<SpiDescription>& Plugins() const { return plugins_; }
     // Files found but not loaded, each with the reason.
-    const QStringList& Refused() const { return refused_; }
+    const QList<SpiRefusal>& Refused() const { return refused_; }
 
     // Decodes through the plug-ins. Safe to call from any thread; calls
     // wait for each other.
@@ -58,17 +60,22 @@ public:
 private:
     bool Spawn(const QStringList& files);
     void Stop();
-    // Reads the start-up messages; false when the worker died while loading
-    // the plug-in at failedIndex (-1: not while loading).
-    bool ReadStartup(int& failedIndex, QList<SpiDescription>& loaded, QStringList& refused);
+    // Reads the start-up messages about `files`; false when the worker died
+    // or stopped answering while loading the plug-in at failedIndex (-1: not
+    // while loading).
+    bool ReadStartup(const QStringList& files, int& failedIndex, QList<SpiDescription>& loaded,
+                     QList<SpiRefusal>& refused);
+    // Why the worker let the plug-in it was loading down: it hung or it died.
+    QString LoadFailure();
     bool ReceivePicture(uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline);
 
     QString program_;
     QStringList files_;  // what the worker is given at each start
     Options options_;
     QList<SpiDescription> plugins_;
-    QStringList refused_;
+    QList<SpiRefusal> refused_;
     std::mutex mutex_;
     pid_t pid_ = 0;
     int fd_ = -1;
+    bool loadTimedOut_ = false;  // the last start-up read ran out of time
 };

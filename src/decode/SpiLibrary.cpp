@@ -27,6 +27,18 @@ QString PluginInfo(SpiGetPluginInfoFn get, int infono)
 
 int32_t NeverStop(int32_t, int32_t, intptr_t) { return 0; }
 
+// Why the file cannot be a library of this system, judged by its first
+// bytes; empty when it may be one.
+QString NotALibrary(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読めません");
+    const QByteArray head = file.read(4);
+    if (head.startsWith("MZ")) return QStringLiteral("Windows用のプラグインです（このシステムでは使用できません）");
+    if (head != QByteArrayLiteral("\x7f" "ELF")) return QStringLiteral("プラグインのファイルではありません");
+    return {};
+}
+
 template <typename Fn>
 Fn Symbol(void* handle, const char* name)
 {
@@ -53,9 +65,15 @@ SpiLibrary::~SpiLibrary()
 
 std::unique_ptr<SpiLibrary> SpiLibrary::Load(const QString& path, QString* error)
 {
+    // Most "*.spi" files met in the wild are Windows libraries: say so
+    // rather than pass on the loader's words about a bad ELF header.
+    if (const QString kind = NotALibrary(path); !kind.isEmpty()) {
+        Refuse(error, kind);
+        return nullptr;
+    }
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        Refuse(error, QString::fromLocal8Bit(dlerror()));
+        Refuse(error, QStringLiteral("読み込めません（%1）").arg(QString::fromLocal8Bit(dlerror())));
         return nullptr;
     }
     auto entries = std::make_unique<Entries>();
@@ -66,12 +84,16 @@ std::unique_ptr<SpiLibrary> SpiLibrary::Load(const QString& path, QString* error
     std::unique_ptr<SpiLibrary> library(new SpiLibrary(handle, std::move(entries)));
     const Entries& e = *library->entries_;
     if (!e.getPluginInfo || !e.isSupported || !e.getPictureInfo || !e.getPicture) {
-        Refuse(error, QStringLiteral("Not a plug-in: an entry point is missing"));
+        Refuse(error, QStringLiteral("Susieプラグインの関数がありません"));
         return nullptr;
     }
     const QString version = PluginInfo(e.getPluginInfo, 0);
+    if (version.size() == 4 && version[2] == u'A') {
+        Refuse(error, QStringLiteral("書庫用のプラグインです（画像用のみ使用します）"));
+        return nullptr;
+    }
     if (version.size() != 4 || version[2] != u'I') {
-        Refuse(error, QStringLiteral("Not an image plug-in (version \"%1\")").arg(version));
+        Refuse(error, QStringLiteral("画像用のプラグインではありません（バージョン「%1」）").arg(version));
         return nullptr;
     }
     SpiDescription& d = library->description_;

@@ -18,6 +18,13 @@ struct SpiDescription {
     QStringList FormatNames;  // the format name of each entry
 };
 
+// A plug-in file that was found but not loaded, and why, in the words the
+// plug-in window shows.
+struct SpiRefusal {
+    QString Path;
+    QString Reason;
+};
+
 class SpiLibrary {
 public:
     ~SpiLibrary();

@@ -24,7 +24,7 @@ Libraries LoadAll(int fd, const QStringList& paths, bool& connected)
         QString error;
         auto library = SpiLibrary::Load(paths[i], &error);
         if (!library) {
-            connected = connected && Send(fd, Kind::Skipped, PackInt(i) + (paths[i] + QStringLiteral(": ") + error).toUtf8());
+            connected = connected && Send(fd, Kind::Skipped, PackInt(i) + error.toUtf8());
             continue;
         }
         connected = connected && Send(fd, Kind::Loaded, PackDescription(library->Description()));

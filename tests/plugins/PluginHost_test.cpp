@@ -27,6 +27,14 @@ QString Names(const QList<SpiDescription>& plugins)
     return names.join(u' ');
 }
 
+// "file: reason" per refused plug-in, one a line.
+QString Refusals(const QList<SpiRefusal>& refused)
+{
+    QStringList lines;
+    for (const SpiRefusal& r : refused) lines << QFileInfo(r.Path).fileName() + QStringLiteral(": ") + r.Reason;
+    return lines.join(u'\n');
+}
+
 // One host for the tests that do not break it on purpose: starting the
 // worker loads libheif and its codecs.
 class OwnPluginsTest : public ::testing::Test {
@@ -40,7 +48,7 @@ PluginHost* OwnPluginsTest::host = nullptr;
 
 TEST_F(OwnPluginsTest, LoadsEachOwnPluginWithItsPatterns)
 {
-    ASSERT_EQ(Names(host->Plugins()), "kvgif.spi kvheif.spi kvjxl.spi kvpng.spi kvraw.spi kvtiff.spi kvwebp.spi") << host->Refused().join('\n').toStdString();
+    ASSERT_EQ(Names(host->Plugins()), "kvgif.spi kvheif.spi kvjxl.spi kvpng.spi kvraw.spi kvtiff.spi kvwebp.spi") << Refusals(host->Refused()).toStdString();
     const QStringList firstPatterns = {"*.gif", "*.heic;*.heif;*.avif", "*.jxl", "*.png", "*.dng;*.cr2;*.cr3;*.crw;*.nef;*.nrw;*.arw;*.srf;*.sr2;*.orf;*.raf;*.rw2;*.rwl;*.pef;*.srw;*.x3f;*.3fr;*.erf;*.kdc;*.mrw", "*.tif;*.tiff", "*.webp"};
     for (int i = 0; i < host->Plugins().size(); ++i) {
         const SpiDescription& p = host->Plugins()[i];
@@ -227,21 +235,54 @@ TEST(PluginHost, SoundPluginBitmapsArriveIntact)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.Row(0)), 9), QByteArray(reinterpret_cast<const char*>(expected), 9));
 }
 
-TEST(PluginHost, RefusesLibrariesThatAreNotImagePlugins)
+// Each file found but not loaded is listed with a reason a user can act
+// on; the plug-ins that do load are loaded all the same.
+TEST(PluginHost, RefusesWhatIsNotAnImagePluginAndSaysWhy)
 {
-    // crash_on_info takes the worker down while it is being loaded; the
-    // others are loaded again without it.
-    const QStringList files = FindPluginFiles({BadDir});
+    TempFolder folder;
+    folder.write("readme.spi", "This is not a plug-in.\n");
+    folder.write("ifwin.spi", QByteArray("MZ\x90\0\3\0\0\0", 8) + QByteArray(120, '\0'));
+    QStringList files = FindPluginFiles({BadDir});
     ASSERT_EQ(files.size(), 4);
+    files << folder.file("readme.spi") << folder.file("ifwin.spi");
     PluginHost host(Worker, files);
     EXPECT_EQ(Names(host.Plugins()), "tricks.spi");
-    const QString refused = host.Refused().join(u'\n');
-    EXPECT_EQ(host.Refused().size(), 3) << refused.toStdString();
-    for (const char* name : {"no_picture.spi", "archive.spi", "crash_on_info.spi"})
-        EXPECT_TRUE(refused.contains(name)) << name << "\n" << refused.toStdString();
-    TempFolder folder;
+    const QString refused = Refusals(host.Refused());
+    EXPECT_EQ(host.Refused().size(), 5) << refused.toStdString();
+    const char* const expected[] = {
+        "no_picture.spi: Susieプラグインの関数がありません",
+        "archive.spi: 書庫用のプラグインです（画像用のみ使用します）",
+        "crash_on_info.spi: 読み込み中に異常終了しました",
+        "readme.spi: プラグインのファイルではありません",
+        "ifwin.spi: Windows用のプラグインです（このシステムでは使用できません）",
+    };
+    for (const char* line : expected)
+        EXPECT_TRUE(refused.split(u'\n').contains(QString::fromUtf8(line))) << line << "\n" << refused.toStdString();
     Dib out;
     EXPECT_TRUE(host.Decode(folder.write("ok.trick", "TRICK:ok\n"), out));
+}
+
+// A plug-in that never answers when asked who it is holds up the start only
+// as long as the load limit, and the others are loaded without it.
+TEST(PluginHost, APluginThatHangsWhileLoadingIsLeftOutAfterTheLimit)
+{
+    EXPECT_LE(PluginHost::Options{}.loadTimeoutMs, 2000);
+    PluginHost::Options quick;
+    quick.loadTimeoutMs = 700;
+    qputenv("TRICKS_HANG_ON_INFO", "1");
+    QElapsedTimer clock;
+    clock.start();
+    PluginHost host(Worker, {BuildDir + "/kvpng.spi", BadDir + "/tricks.spi"}, quick);
+    const qint64 took = clock.elapsed();
+    qunsetenv("TRICKS_HANG_ON_INFO");
+    EXPECT_LT(took, quick.loadTimeoutMs + 1500);
+    EXPECT_EQ(Names(host.Plugins()), "kvpng.spi");
+    EXPECT_EQ(Refusals(host.Refused()).toStdString(), "tricks.spi: 応答がないため、読み込みを中止しました");
+    TempFolder folder;
+    const QString png = folder.file("a.png");
+    ASSERT_TRUE(WritePng(png, PngKind::Rgb));
+    Dib out;
+    EXPECT_TRUE(host.Decode(png, out));
 }
 
 TEST(PluginHost, WithoutPluginsOrWorkerNothingDecodes)

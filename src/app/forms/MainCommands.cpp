@@ -117,7 +117,9 @@ void TMainForm::RegisterCommands()
     for (const auto& [id, mode] : MenuChoices::Size)
         On(id, [this, mode](const Invocation&) { SizeMenuClick(*this, mode); });
     On(SizeNiniMenu, [this](const Invocation&) { SizeNiniCommand(*this); });
-    On(SusieMenu, [this](const Invocation&) { RunSusieForm(this, LoadedPlugins(), State.ProgramFolder); });
+    On(SusieMenu, [this](const Invocation&) {
+        RunSusieForm(this, LoadedPlugins(), RefusedPlugins(), State.ProgramFolder);
+    });
 
     On(FNameMenu, apply(FNameMenuClick));
     On(TimeMenu, apply(TimeMenuClick));

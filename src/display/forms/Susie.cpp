@@ -76,6 +76,7 @@ void TSusieForm::FillGrid(const QList<SpiDescription>& plugins)
     int width = 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
     for (int w : ColumnWidths) width += w;
     g->resize(width, g->height());
+    loadedCount_ = int(plugins.size());
     for (int k = 0; k < plugins.size(); ++k) {
         const SpiDescription& p = plugins[k];
         const QString cells[] = {QFileInfo(p.Path).fileName(), p.Description, p.Patterns.value(0),
@@ -84,6 +85,24 @@ void TSusieForm::FillGrid(const QList<SpiDescription>& plugins)
             auto* item = new QTableWidgetItem(cells[c]);
             item->setToolTip(cells[c]);
             g->setItem(k, c, item);
+        }
+    }
+}
+
+void TSusieForm::ListRefused(const QList<SpiRefusal>& refused)
+{
+    QTableWidget* g = PluginGrid;
+    const int first = loadedCount_;
+    g->setRowCount(std::max(g->rowCount(), first + int(refused.size()) + 2));
+    const QColor grey(128, 128, 128);
+    for (int k = 0; k < refused.size(); ++k) {
+        const QString name = QFileInfo(refused[k].Path).fileName();
+        const QString cells[] = {name, QStringLiteral("（読み込めません）") + refused[k].Reason};
+        for (int c = 0; c < 2; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setForeground(grey);
+            item->setToolTip(c == 0 ? refused[k].Path : cells[c]);
+            g->setItem(first + k, c, item);
         }
     }
 }
@@ -123,10 +142,12 @@ void TSusieForm::HomePageBtnClick()
     OpenPageOrSay(launcher_, ProgramFolders::FindDataFile(programFolder_, QStringLiteral("Plugin.html")));
 }
 
-void RunSusieForm(QWidget* parent, const QList<SpiDescription>& plugins, const QString& programFolder)
+void RunSusieForm(QWidget* parent, const QList<SpiDescription>& plugins, const QList<SpiRefusal>& refused,
+                  const QString& programFolder)
 {
     static DesktopLauncher launcher;
     TSusieForm form(plugins, programFolder, launcher, parent);
+    form.ListRefused(refused);
     form.exec();
     if (parent) parent->update();
 }

@@ -17,6 +17,10 @@ public:
     TSusieForm(const QList<SpiDescription>& plugins, const QString& programFolder, Launcher& launcher,
                QWidget* parent = nullptr);
 
+    // Adds the plug-in files that were not loaded below the loaded ones,
+    // greyed, with the reason in place of the description.
+    void ListRefused(const QList<SpiRefusal>& refused);
+
     QTableWidget* PluginGrid;
     QPushButton *FolderBtn, *HomePageBtn, *TojiruBtn;
 
@@ -30,9 +34,11 @@ private:
     void FolderBtnClick();
     void HomePageBtnClick();
 
+    int loadedCount_ = 0;
     QString programFolder_;
     Launcher& launcher_;
 };
 
 // The SusieMenu command: the window over parent, shown modally.
-void RunSusieForm(QWidget* parent, const QList<SpiDescription>& plugins, const QString& programFolder);
+void RunSusieForm(QWidget* parent, const QList<SpiDescription>& plugins, const QList<SpiRefusal>& refused,
+                  const QString& programFolder);

@@ -54,6 +54,8 @@ SpiHandle Bits(size_t size, uint8_t fill)
 
 int32_t GetPluginInfo(int32_t infono, char* buf, int32_t buflen)
 {
+    // A plug-in that never answers who it is, for the start-up limit.
+    if (std::getenv("TRICKS_HANG_ON_INFO")) pause();
     if (infono < 0 || infono >= int32_t(std::size(info))) return 0;
     return SpiCopyInfo(info[infono], buf, buflen);
 }
