@@ -18,17 +18,13 @@ struct TrashPlace {
     QByteArray topDir;  // empty for the home trash: its paths are absolute
 };
 
-bool isPlainFolder(const QByteArray& path)
-{
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// A folder of the trash, made private when missing.
+// A folder of the trash, made private when missing (a link to a folder,
+// as some users keep their trash elsewhere, will do).
 bool ensureFolder(const QByteArray& path)
 {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
-    return isPlainFolder(path);
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 dev_t deviceOf(const QByteArray& path)
@@ -122,7 +118,7 @@ bool moveInto(const TrashPlace& place, const QByteArray& path)
 {
     const QByteArray files = place.folder + "/files", info = place.folder + "/info";
     if (!ensureFolder(files) || !ensureFolder(info)) return false;
-    const QByteArray recorded = place.topDir.isEmpty() ? path : path.mid(place.topDir.size() + 1);
+    const QByteArray recorded = TrashRecordedPath(path, place.topDir);
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
     for (int n = 1; n < 10000; ++n) {
         const QByteArray infoPath = info + "/" + candidate(name, n) + ".trashinfo";
@@ -143,6 +139,12 @@ bool moveInto(const TrashPlace& place, const QByteArray& path)
 }
 
 }  // namespace
+
+QByteArray TrashRecordedPath(const QByteArray& path, const QByteArray& topDir)
+{
+    if (topDir.isEmpty()) return path;
+    return path.mid(topDir == "/" ? 1 : topDir.size() + 1);
+}
 
 QByteArray TrashInfoPath(const QByteArray& nativePath)
 {

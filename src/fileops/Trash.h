@@ -19,3 +19,8 @@ bool MoveToTrash(const QString& path);
 // The Path= value of an info file: the path's bytes with everything but
 // letters, digits, "/" and a few harmless marks written as %XX.
 QByteArray TrashInfoPath(const QByteArray& nativePath);
+
+// The path an info file records for path (absolute): relative to the top
+// of its file system for a trash there (topDir), absolute for the home
+// trash (topDir empty).
+QByteArray TrashRecordedPath(const QByteArray& path, const QByteArray& topDir);

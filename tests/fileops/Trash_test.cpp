@@ -155,3 +155,12 @@ TEST(MoveToTrash, OtherFileSystemUsesTheTrashAtItsTop)
     EXPECT_TRUE(info.contains("\nPath=DCIM/my%20photo.jpg\n")) << info.constData();
     EXPECT_FALSE(homeTrashUsed);
 }
+
+// A trash at the top of a file system records paths from that top, the root
+// of all included; the home trash records them whole.
+TEST(MoveToTrash, RecordedPathIsRelativeToTheTopOfItsFileSystem)
+{
+    EXPECT_EQ(TrashRecordedPath("/media/card/DCIM/a.jpg", "/media/card"), "DCIM/a.jpg");
+    EXPECT_EQ(TrashRecordedPath("/srv/a.jpg", "/"), "srv/a.jpg");
+    EXPECT_EQ(TrashRecordedPath("/home/u/a.jpg", ""), "/home/u/a.jpg");
+}
