@@ -64,6 +64,8 @@ TEST(PluginRefusals, TheWindowListsThemGreyedBelowTheLoadedOnes)
     const QColor refusedInk = form.PluginGrid->item(1, 0)->foreground().color();
     EXPECT_GT(refusedInk.lightness(), loadedInk.lightness() + 60);
     EXPECT_EQ(form.PluginGrid->item(1, 0)->toolTip(), "/p/ifwin.spi");
+    EXPECT_EQ(form.PluginGrid->columnSpan(1, 1), 3);  // the reason has the room of three columns
+    EXPECT_EQ(form.PluginGrid->columnSpan(0, 1), 1);
 
     // Many refusals still leave empty rows below.
     QList<SpiRefusal> many;

@@ -104,6 +104,7 @@ void TSusieForm::ListRefused(const QList<SpiRefusal>& refused)
             item->setToolTip(c == 0 ? refused[k].Path : cells[c]);
             g->setItem(first + k, c, item);
         }
+        g->setSpan(first + k, 1, 1, 3);  // the reason takes the columns a plug-in's data would
     }
 }
 
