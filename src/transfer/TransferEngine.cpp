@@ -243,11 +243,11 @@ Engine::Step Engine::BeginFile()
 
 void Engine::Fail(const QStringList& lines)
 {
-    ShowMessageLines(lines);
     Cancel = true;
     for (const QString& folder : std::as_const(madeFolders_))
         if (::rmdir(NativeName(folder).constData()) == 0) taken_.remove(folder);  // only when nothing is in it
     madeFolders_.clear();
+    ShowMessageLines(lines);
 }
 
 // A replacing copy staged beside the old file: the old file goes to the
