@@ -109,9 +109,9 @@ FileCopy::Result FileCopy::Copy() const
         result.Staged = staged;
         return result;
     }
-    // The source stays where it is: no need to wait for the disk.
     Result result;
     if (!Move) {
+        // The source stays where it is: no need to wait for the disk.
         result.Copied = CopyFileVerified(From, To, false);
         return result;
     }
@@ -174,7 +174,9 @@ void Engine::Start()
     OverwriteAnswer = 0;
     FirstFile.clear();
     FirstKey.clear();
+    Unhandled.clear();
     taken_.clear();
+    madeFolders_.clear();
 }
 
 QString Engine::CurrentName() const
@@ -257,7 +259,10 @@ bool Engine::PutInPlace(const FileCopy& copy, FileCopy::Result& result)
 {
     const int cacheOwner = RunMode == Mode::ToCamera ? 0 : s_.PhotoFolderNo;
     const auto undoStaging = [&] {
-        if (!result.SourceRemoved || !RenameNoReplace(result.Staged, copy.From)) removeFile(result.Staged);
+        // A staged source goes back; a staged copy goes. A source that cannot
+        // go back keeps its temporary name rather than be lost.
+        if (result.SourceRemoved) RenameNoReplace(result.Staged, copy.From);
+        else removeFile(result.Staged);
     };
     if (!RecycleFile(s_, cacheOwner, copy.Replaced)) {
         undoStaging();
