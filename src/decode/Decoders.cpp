@@ -1,5 +1,6 @@
 #include "decode/Decoders.h"
 
+#include "decode/ColourManagement.h"
 #include "decode/JpegCodec.h"
 #include "decode/TiffReader.h"
 
@@ -71,12 +72,17 @@ bool DecodePhoto(const QString& path, const QString& extension, Dib& out,
 {
     if (error) error->clear();
     const DecoderFamily family = FamilyOfExtension(extension);
+    bool decoded = false;
     if (!RoutedToPlugins(family, routing, DecoderUse::View)) {
         bool refused = false;
-        if (DecodeBuiltIn(family, path, out, error, refused)) return true;
+        decoded = DecodeBuiltIn(family, path, out, error, refused);
         if (refused) return false;
     }
-    return DecodeWithPlugins(path, out, error);
+    if (!decoded && !DecodeWithPlugins(path, out, error)) return false;
+    // Once, here: the view, zoom, slideshow, panorama and export all take
+    // these pixels.
+    ColourManagement::ToDisplay(path, out);
+    return true;
 }
 
 void SetPluginLoader(PluginLoader loader) { InstalledPluginLoader() = std::move(loader); }

@@ -12,7 +12,8 @@ enum Tag : quint16 {
     Make = 271, Model = 272, Orientation = 274, Software = 305,
     ExposureTime = 33434, FNumber = 33437, ExifIfdPointer = 34665, IsoSpeed = 34855,
     DateTimeOriginal = 36867, ShutterSpeed = 37377, ExposureBias = 37380, Flash = 37385,
-    FocalLength = 37386, PixelXDimension = 40962, PixelYDimension = 40963, Sharpness = 41994,
+    FocalLength = 37386, ColorSpace = 40961, PixelXDimension = 40962, PixelYDimension = 40963,
+    InteropIfdPointer = 40965, Sharpness = 41994, InteropIndex = 1,
 };
 
 constexpr qint64 EntrySize = 12;
@@ -39,7 +40,7 @@ public:
         littleEndian_ = header[0] == 'I' && header[1] == 'I';
         // A BigTIFF's IFDs have another layout; it holds no camera block we show.
         if (number(header + 2, 2) == BigTiffVersion) return true;
-        return walkIfd(base_ + number(header + 4, 4), true);
+        return walkIfd(base_ + number(header + 4, 4), Ifd::Main);
     }
 
 private:
@@ -53,7 +54,9 @@ private:
     quint16 shortValue(const Entry& e) const { return quint16(number(e.value, 2)); }
     qint64 valuePos(const Entry& e) const { return base_ + number(e.value, 4); }
 
-    bool walkIfd(qint64 at, bool mainIfd)
+    enum class Ifd { Main, Exif, Interop };
+
+    bool walkIfd(qint64 at, Ifd ifd)
     {
         char countBytes[2];
         if (!source_.Read(at, 2, countBytes)) return false;
@@ -64,7 +67,8 @@ private:
             if (!source_.Read(pos, EntrySize, raw)) return false;
             Entry e{quint16(number(raw, 2)), number(raw + 4, 4), {}, pos + 2};
             std::copy(raw + 8, raw + 12, e.value);
-            if (!(mainIfd ? mainTag(e) : exifTag(e))) return false;
+            const bool read = ifd == Ifd::Main ? mainTag(e) : ifd == Ifd::Exif ? exifTag(e) : interopTag(e);
+            if (!read) return false;
         }
         return true;
     }
@@ -121,7 +125,7 @@ private:
             // multiply the work.
             if (e.count != 1 || exifIfdWalked_) return true;
             exifIfdWalked_ = true;
-            return walkIfd(valuePos(e), false);
+            return walkIfd(valuePos(e), Ifd::Exif);
         default:
             return true;
         }
@@ -175,9 +179,25 @@ private:
         case PixelYDimension:
             tags_.HeightPos = e.typePos;
             return true;
+        case ColorSpace:
+            tags_.ColourSpace = shortValue(e);
+            return true;
+        case InteropIfdPointer:
+            if (e.count != 1 || interopIfdWalked_) return true;
+            interopIfdWalked_ = true;
+            // A damaged interoperability IFD costs only its index.
+            walkIfd(valuePos(e), Ifd::Interop);
+            return true;
         default:
             return true;
         }
+    }
+
+    bool interopTag(const Entry& e)
+    {
+        // "R98" or "R03" with its NUL: four bytes, held in the entry itself.
+        if (e.tag == InteropIndex && e.count == 4) tags_.InteropIndex = QByteArray(e.value, 3);
+        return true;
     }
 
     const ExifSource& source_;
@@ -185,6 +205,7 @@ private:
     ExifTags& tags_;
     bool littleEndian_ = false;
     bool exifIfdWalked_ = false;
+    bool interopIfdWalked_ = false;
 };
 
 }  // namespace

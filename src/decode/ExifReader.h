@@ -1,6 +1,7 @@
 #pragma once
 // Our own Exif reader: walks IFD0 and the Exif IFD of a TIFF structure and
-// turns the tags the information panel shows into its texts. It also notes
+// turns the tags the information panel shows into its texts (and notes the
+// colour space the camera declared). It also notes
 // where three entries lie, so that the JPEG export can patch its copy of the
 // block. Every read is checked against the file; an IFD is walked once, so a
 // damaged or self-referencing block ends the walk instead of looping.
@@ -17,6 +18,10 @@ struct ExifTags {
     bool HasDate = false;
     QString Date, Time;   // "01/06/28", "15:30:12"
     QString Aperture, Exposure, Iso, Flash, Bias, FocalLength, Sharpness;
+    // ColorSpace of the Exif IFD (1 sRGB, 0xFFFF uncalibrated; 0 absent) and
+    // the InteroperabilityIndex ("R98" sRGB, "R03" Adobe RGB).
+    quint16 ColourSpace = 0;
+    QByteArray InteropIndex;
     // File offsets of the type fields of Orientation (IFD0) and
     // PixelXDimension / PixelYDimension (Exif IFD); 0 when absent.
     qint64 OrientationPos = 0, WidthPos = 0, HeightPos = 0;

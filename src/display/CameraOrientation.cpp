@@ -1,6 +1,7 @@
 #include "display/CameraOrientation.h"
 
 #include "app/ViewerState.h"
+#include "decode/JpegSegments.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,9 +14,6 @@ namespace CameraOrientation {
 namespace {
 
 constexpr int ExifHeaderSize = 6;  // "Exif\0\0"
-// Real files have a few dozen segments before the image data; a file of
-// thousands of empty ones is not worth walking to the end.
-constexpr int MaxSegments = 4096;
 
 bool isExifHeader(QByteArrayView bytes)
 {
@@ -69,38 +67,19 @@ int orientationOfTiff(QByteArrayView tiff)
     return 1;
 }
 
-// Walks the segments of a JPEG from its start marker to the image data and
-// hands the first Exif APP1 payload to orientationOfTiff. `read(at, n)`
-// gives up to n bytes at offset at (fewer at the end of the file).
+// The first Exif APP1 payload before the image data, to orientationOfTiff.
 template <class Reader>
 int walkSegments(Reader read)
 {
-    const QByteArray start = read(0, 2);
-    if (start.size() < 2 || uchar(start[0]) != 0xFF || uchar(start[1]) != 0xD8) return 1;
-    qint64 at = 2;
-    for (int segment = 0; segment < MaxSegments; ++segment) {
-        const QByteArray head = read(at, 4);
-        if (head.size() < 2 || uchar(head[0]) != 0xFF) return 1;
-        const uchar marker = uchar(head[1]);
-        if (marker == 0xFF) {  // fill byte before a marker
-            at += 1;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) return 1;  // image data or end: no Exif block
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
-            at += 2;
-            continue;
-        }
-        if (head.size() < 4) return 1;
-        const int length = qFromBigEndian<quint16>(head.constData() + 2);
-        if (length < 2) return 1;
-        if (marker == 0xE1) {
-            const QByteArray payload = read(at + 4, length - 2);
-            if (isExifHeader(payload)) return orientationOfTiff(QByteArrayView(payload).sliced(ExifHeaderSize));
-        }
-        at += 2 + length;
-    }
-    return 1;
+    int orientation = 1;
+    JpegSegments::Walk(read, [&](uchar marker, qint64 at, qint64 length) {
+        if (marker != 0xE1) return true;
+        const QByteArray payload = read(at, length);
+        if (!isExifHeader(payload)) return true;
+        orientation = orientationOfTiff(QByteArrayView(payload).sliced(ExifHeaderSize));
+        return false;
+    });
+    return orientation;
 }
 
 // An Exif block stored without a JPEG's "Exif\0\0" (WebP and PNG keep the

@@ -1,6 +1,7 @@
 #include "display/PhotoPrefetch.h"
 
 #include "app/ViewerState.h"
+#include "decode/ColourManagement.h"
 #include "decode/DecoderRouting.h"
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
@@ -22,6 +23,7 @@ FileStamp FileStamp::Of(const QString& path)
     stamp.ModifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.ChangedNs = int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
     stamp.Inode = uint64_t(info.st_ino);
+    stamp.ColourGeneration = ColourManagement::Generation();
     return stamp;
 }
 
@@ -70,7 +72,7 @@ void PhotoPrefetch::Want(const QStringList& paths, int64_t pixelLimit)
             if (slot.Abandoned && slot.State != SlotState::Decoding) Discard(slot);
         std::erase_if(slots_, [](const Slot& s) { return s.Abandoned && s.State != SlotState::Decoding; });
         for (const QString& path : wanted)
-            if (!Find(path)) slots_.push_back(Slot{path});
+            if (!Find(path)) slots_.push_back(SlotFor(path));
         // The most wanted is decoded first.
         std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
             return wanted.indexOf(a.Path) < wanted.indexOf(b.Path);
@@ -154,7 +156,7 @@ void PhotoPrefetch::Work()
         }
         // Decoded outside the lock into a slot of its own; the list may
         // change meanwhile, so the slot is found again by its path.
-        Slot work{next->Path};
+        Slot work = SlotFor(next->Path);
         work.Pixels = std::move(next->Pixels);
         next->State = SlotState::Decoding;
         const int64_t limit = pixelLimit_;

@@ -18,10 +18,12 @@
 
 struct ViewerState;
 
-// What tells one version of a file from another.
+// What tells one version of a file from another, and pixels decoded under
+// other colour settings from these.
 struct FileStamp {
     int64_t Size = -1, ModifiedNs = 0, ChangedNs = 0;
     uint64_t Inode = 0;
+    uint32_t ColourGeneration = 0;
     static FileStamp Of(const QString& path);  // Size -1: no such file
     bool operator==(const FileStamp&) const = default;
 };
@@ -58,6 +60,12 @@ private:
         FileStamp Stamp;
         Dib Pixels;
     };
+    static Slot SlotFor(const QString& path)
+    {
+        Slot slot;
+        slot.Path = path;
+        return slot;
+    }
 
     void Work();
     Slot* Find(const QString& path);  // under lock_

@@ -1,9 +1,11 @@
 #include "thumbnails/ThumbCacheRead.h"
 
 #include "app/ViewerState.h"
+#include "decode/ColourManagement.h"
 #include "thumbnails/ThumbCachePaths.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -62,7 +64,19 @@ bool readOwnFormat(const char* bytes, qsizetype size, Dib& thumbnail)
 
 }  // namespace
 
-bool ReadCachedThumbnailNative(const QByteArray& nativePath, Dib& thumbnail)
+namespace {
+constexpr int ResolutionField = 38;  // biXPelsPerMeter of the bitmap header
+}  // namespace
+
+QByteArray CachedThumbnailBytes(const Dib& thumbnail)
+{
+    QByteArray bytes = thumbnail.ToBmpData();
+    if (bytes.size() >= ResolutionField + 4)
+        qToLittleEndian<quint32>(ColourManagement::Generation(), bytes.data() + ResolutionField);
+    return bytes;
+}
+
+bool ReadCachedThumbnailNative(const QByteArray& nativePath, Dib& thumbnail, quint32* colourGeneration)
 {
     // The strip reads eight of these at a time: plain system calls into one
     // buffer, no allocation. A good file is 14454 bytes; anything beyond
@@ -70,6 +84,7 @@ bool ReadCachedThumbnailNative(const QByteArray& nativePath, Dib& thumbnail)
     thread_local char buffer[MaxCacheFileBytes + 1];
     const qsizetype size = readSmallFile(nativePath, buffer, sizeof buffer);
     if (size <= 0 || size > MaxCacheFileBytes) return false;
+    if (colourGeneration) *colourGeneration = size >= ResolutionField + 4 ? le32(buffer + ResolutionField) : 0;
     if (readOwnFormat(buffer, size, thumbnail)) return true;
     return thumbnail.LoadBmpData(QByteArray::fromRawData(buffer, size)) &&
            thumbnail.Width() == Width && thumbnail.Height() == Height;

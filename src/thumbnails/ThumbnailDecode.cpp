@@ -1,5 +1,6 @@
 #include "thumbnails/ThumbnailDecode.h"
 
+#include "decode/ColourManagement.h"
 #include "decode/JpegCodec.h"
 #include "decode/JpegErrorManager.h"
 #include "decode/TiffReader.h"
@@ -153,11 +154,13 @@ ThumbDecode DecodeForThumbnail(const QString& path, const QString& extension, in
     ThumbDecode result;
     const DecoderFamily family = FamilyOfExtension(extension);
     if (!RoutedToPlugins(family, routing, DecoderUse::Thumbnail) &&
-        decodeBuiltIn(family, path, wantedWidth, wantedHeight, out, result))
+        decodeBuiltIn(family, path, wantedWidth, wantedHeight, out, result)) {
+        ColourManagement::ToDisplay(path, out);  // as the view shows it
         return result;
+    }
     QString error;
     const PluginRouting pluginsOnly{true, true, true};
-    if (DecodePhoto(path, extension, out, pluginsOnly, &error)) {
+    if (DecodePhoto(path, extension, out, pluginsOnly, &error)) {  // colours converted there
         result.Decoded = true;  // an earlier mark stays
         result.ScaleDenom = 1;
         return result;

@@ -2,11 +2,14 @@
 #include "platform/BusyHook.h"
 
 #include "app/ViewerState.h"
+#include "decode/ColourManagement.h"
+#include "decode/EmbeddedColour.h"
 #include "display/Adjust.h"
 #include "display/CameraOrientation.h"
 #include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
 #include "platform/NativeNames.h"
+#include "platform/SafeFile.h"
 #include "thumbnails/ThumbCachePaths.h"
 #include "thumbnails/ThumbCacheRead.h"
 #include "thumbnails/ThumbCacheWrites.h"
@@ -154,9 +157,9 @@ void render(const Dib& photo, const ThumbView& view, Dib& buffer)
 
 bool saveToCache(const QString& cachePath, const Dib& thumbnail, uint64_t epoch)
 {
-    if (epoch != 0) return SaveThumbnailIfCurrent(cachePath, thumbnail.ToBmpData(), epoch);
+    if (epoch != 0) return SaveThumbnailIfCurrent(cachePath, CachedThumbnailBytes(thumbnail), epoch);
     QDir().mkpath(QFileInfo(cachePath).path());
-    return thumbnail.SaveBmp(cachePath);
+    return WriteFileAtomically(cachePath, CachedThumbnailBytes(thumbnail));
 }
 
 // Whether the photo of a list entry records an orientation other than 1
@@ -166,6 +169,17 @@ bool TurnedByCamera(const ViewerState& state, const QString& name)
     QString path = state.CurrentFolder + u'/' + name;
     if (PhotoExtension(name) == u".kvo") path = ExistingBasePhoto(path);
     return !path.isEmpty() && CameraOrientation::OfPhotoFile(path) != 1;
+}
+
+// Whether a cached thumbnail made under the given colour conversion shows
+// the photo as it is shown now: always for a photo that declares no colours
+// (the file's head is read only when the conversions differ).
+bool coloursFit(const ViewerState& state, const QString& name, quint32 madeUnder)
+{
+    if (madeUnder == ColourManagement::Generation()) return true;
+    QString path = state.CurrentFolder + u'/' + name;
+    if (PhotoExtension(name) == u".kvo") path = ExistingBasePhoto(path);
+    return path.isEmpty() || !EmbeddedColours::Of(path).Declared();
 }
 
 }  // namespace
@@ -276,7 +290,9 @@ std::optional<ThumbnailRequest> StartLoadingThumbnail(ViewerState& state, int in
     // The cache holds upright thumbnails; with the camera's orientation
     // ignored, a photo it would turn is made in memory only.
     const bool cacheFits = state.FollowExifOrientation || !TurnedByCamera(state, entry.Name);
-    if (cached && cacheFits && ReadCachedThumbnailNative(files.NativeThumbnail, thumbnail)) {
+    quint32 colours = 0;
+    if (cached && cacheFits && ReadCachedThumbnailNative(files.NativeThumbnail, thumbnail, &colours) &&
+        coloursFit(state, entry.Name, colours)) {
         outcome.Produced = outcome.FromCache = true;
     } else if (!entry.UnreadableMark) {
         ThumbnailRequest request = requestFor(state, entry, cacheFits ? files.Thumbnail : QString());

@@ -1,11 +1,14 @@
 #include "thumbnails/ThumbnailMaker.h"
 
 #include "ThumbFixture.h"
+#include "decode/ColourManagement.h"
 #include "kvo/KvoFile.h"
 #include "platform/TextFile.h"
 #include "thumbnails/ThumbCachePaths.h"
+#include "thumbnails/ThumbCacheRead.h"
 #include "thumbnails/ThumbnailDecode.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -310,3 +313,43 @@ TEST_F(ThumbnailMakerTest, ZoomedCompanionShowsTheFocusedPart)
 }
 
 }  // namespace
+
+// A cached thumbnail notes the colour conversion it was made under. Made
+// under another one, it is made again for a photo that declares its colours
+// (Adobe RGB here) and read back as it is for one that declares none.
+TEST_F(ThumbnailMakerTest, CachedThumbnailsFollowTheColourConversion)
+{
+    const QString tagged = jpeg("photos/Pics/adobe.jpg", 640, 480);
+    jpeg("photos/Pics/plain.jpg", 640, 480);
+    {
+        // The Adobe RGB profile in one APP2 piece, right after the start marker.
+        const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+        QByteArray bytes = ReadAll(tagged);
+        const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
+        const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
+        bytes.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
+        QFile out(tagged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size());
+    }
+    list({"adobe.jpg", "plain.jpg"});
+    ColourManagement::SetEnabled(true);
+    ASSERT_TRUE(LoadThumbnail(state, 1).Saved);
+    ASSERT_TRUE(LoadThumbnail(state, 2).Saved);
+    const Dib managed = thumb(1), plain = thumb(2);
+    quint32 noted = 0;
+    Dib read;
+    ASSERT_TRUE(ReadCachedThumbnailNative(QFile::encodeName(cacheOf("adobe.jpg")), read, &noted));
+    EXPECT_EQ(noted, ColourManagement::Generation());
+
+    ColourManagement::SetEnabled(false);
+    const ThumbnailOutcome remade = LoadThumbnail(state, 1);
+    EXPECT_FALSE(remade.FromCache);
+    EXPECT_FALSE(thumb(1) == managed) << "the stored colours, not the converted ones";
+    EXPECT_TRUE(LoadThumbnail(state, 2).FromCache) << "a photo without a profile keeps its thumbnail";
+    EXPECT_TRUE(thumb(2) == plain);
+
+    ColourManagement::SetEnabled(true);
+    EXPECT_FALSE(LoadThumbnail(state, 1).FromCache);
+    EXPECT_TRUE(thumb(1) == managed);
+    EXPECT_TRUE(LoadThumbnail(state, 1).FromCache);
+}
