@@ -66,7 +66,7 @@ const std::vector<CommandSpec> commands = {
     CMD(TensouDtoPCMenu3, {"TensouDtoPCMenu3"}), CMD(TensouPCtoDMenu1, {"TensouPCtoDMenu1"}),
     CMD(TensouPCtoDMenu2, {"TensouPCtoDMenu2"}), CMD(TensouPCtoDMenu3, {"TensouPCtoDMenu3"}),
     CMD(TensouSetteiMenu, {"TensouSetteiMenu"}), CMD(SusieMenu, {"SusieMenu"}),
-    CMD(ExifKaitenMenu, {"ExifKaitenMenu"}),
+    CMD(ExifKaitenMenu, {"ExifKaitenMenu"}), CMD(ColourMenu, {"ColourMenu"}),
 
     CMD(DeleteMenu, {"DeleteMenu"}), CMD(RenameMenu, {"RenameMenu"}),
     CMD(ThumbnailMenu, {"ThumbnailMenu"}),

@@ -45,7 +45,7 @@ enum class CommandId {
     MApp1Menu, MApp2Menu, MApp3Menu, MNewOpenMenu, MIEOpenMenu, MAppSetMenu,
     TensouDtoPCMenu1, TensouDtoPCMenu2, TensouDtoPCMenu3,
     TensouPCtoDMenu1, TensouPCtoDMenu2, TensouPCtoDMenu3, TensouSetteiMenu,
-    SusieMenu, ExifKaitenMenu,
+    SusieMenu, ExifKaitenMenu, ColourMenu,
     // The view's pop-up menu of its own.
     DeleteMenu, RenameMenu, ThumbnailMenu,
     // Strip and folders (keys, wheel, buttons).

@@ -6,6 +6,7 @@ namespace OwnSettingsFile {
 namespace {
 
 const QString FollowExifKey = QStringLiteral("ExifOrientation");
+const QString ColourKey = QStringLiteral("ColourManagement");
 
 // "0" and "1" only: anything else keeps the value.
 void readFlag(const QString& text, bool& flag)
@@ -19,7 +20,8 @@ void readFlag(const QString& text, bool& flag)
 
 QStringList ToLines(const OwnSettings& settings)
 {
-    return {FollowExifKey + u'=' + (settings.FollowExifOrientation ? u'1' : u'0')};
+    return {FollowExifKey + u'=' + (settings.FollowExifOrientation ? u'1' : u'0'),
+            ColourKey + u'=' + (settings.ColourManagementOn ? u'1' : u'0')};
 }
 
 void FromLines(const QStringList& lines, OwnSettings& settings)
@@ -27,8 +29,9 @@ void FromLines(const QStringList& lines, OwnSettings& settings)
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0) continue;
-        if (line.left(equals).trimmed() == FollowExifKey)
-            readFlag(line.mid(equals + 1), settings.FollowExifOrientation);
+        const QString key = line.left(equals).trimmed();
+        if (key == FollowExifKey) readFlag(line.mid(equals + 1), settings.FollowExifOrientation);
+        else if (key == ColourKey) readFlag(line.mid(equals + 1), settings.ColourManagementOn);
     }
 }
 

@@ -10,6 +10,7 @@
 
 struct OwnSettings {
     bool FollowExifOrientation = true;  // photos start as the camera held them
+    bool ColourManagementOn = true;     // embedded colour profiles are used
 };
 
 namespace OwnSettingsFile {

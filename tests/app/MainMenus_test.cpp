@@ -14,6 +14,7 @@
 #include "thumbnails/forms/ThumbPanel.h"
 
 #include <QAction>
+#include <QColorSpace>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
@@ -268,7 +269,7 @@ TEST_F(MainMenusTest, ExifOrientationItemIsOnByDefaultAndKeptInItsOwnFile)
     Click("ExifKaitenMenu");
     EXPECT_FALSE(form->State.FollowExifOrientation);
     EXPECT_FALSE(Checked("ExifKaitenMenu"));
-    EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=0\r\n"));
+    EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=0\r\nColourManagement=1\r\n"));
     EXPECT_EQ(TextFile::ReadLines(program.file("Kuvolia-ini.dat")).size(), Settings::LineCount)
         << "the shared settings file keeps its layout";
 
@@ -279,7 +280,39 @@ TEST_F(MainMenusTest, ExifOrientationItemIsOnByDefaultAndKeptInItsOwnFile)
     EXPECT_FALSE(form->State.FollowExifOrientation);
     EXPECT_FALSE(Checked("ExifKaitenMenu"));
     Click("ExifKaitenMenu");
-    EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=1\r\n"));
+    EXPECT_EQ(ReadAll(own), QByteArray("ExifOrientation=1\r\nColourManagement=1\r\n"));
+}
+
+// A photo with an Adobe RGB profile is shown converted; the setting turns
+// that off for the photo on view at once, and the choice is kept.
+TEST_F(MainMenusTest, ColourManagementItemConvertsTheTaggedPhotoOnView)
+{
+    Dib d(160, 120);
+    d.Fill(30, 160, 200);
+    const QString plainPath = photos.file("p00.jpg");
+    ASSERT_TRUE(JpegCodec::EncodeToFile(plainPath, d, 95));
+    Dib plain;
+    ASSERT_TRUE(JpegCodec::Decode(plainPath, plain));
+    const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
+    const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
+    QByteArray tagged = ReadAll(plainPath);
+    tagged.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
+    photos.write("p00.jpg", tagged);
+    BuildPhotoList(form->State);
+    ASSERT_EQ(form->State.PhotoList[1].Name, "p00.jpg");
+
+    form->show();
+    EXPECT_TRUE(Checked("ColourMenu"));
+    EXPECT_EQ(form->MenuItem("ColourMenu")->text(), QStringLiteral("カラーマネジメント（埋め込みプロファイルを使う）"));
+    form->OpenPhoto(1);
+    EXPECT_FALSE(form->State.SourceImage == plain) << "converted from Adobe RGB";
+    Click("ColourMenu");
+    EXPECT_FALSE(Checked("ColourMenu"));
+    EXPECT_TRUE(form->State.SourceImage == plain) << "as stored";
+    EXPECT_EQ(ReadAll(program.file("Kuvolia-opt.dat")), QByteArray("ExifOrientation=1\r\nColourManagement=0\r\n"));
+    Click("ColourMenu");
+    EXPECT_FALSE(form->State.SourceImage == plain);
 }
 
 // The whole table against the window: every command is handled, every menu

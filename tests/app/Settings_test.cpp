@@ -185,8 +185,16 @@ TEST(OwnSettingsFile, ReadsOnlyWellFormedFlags)
         OwnSettingsFile::FromLines(c.lines, s);
         EXPECT_EQ(s.FollowExifOrientation, c.expected) << c.lines.join('|').toStdString();
     }
+    OwnSettings colour;
+    OwnSettingsFile::FromLines({"ColourManagement=0", "ExifOrientation=0"}, colour);
+    EXPECT_FALSE(colour.ColourManagementOn);
+    OwnSettings back;
+    OwnSettingsFile::FromLines(OwnSettingsFile::ToLines(colour), back);
+    EXPECT_FALSE(back.ColourManagementOn);
+    EXPECT_FALSE(back.FollowExifOrientation);
     TempFolder dir;
     OwnSettings missing;
     EXPECT_FALSE(OwnSettingsFile::Load(dir.file("none.dat"), missing));
     EXPECT_TRUE(missing.FollowExifOrientation) << "on when there is no file";
+    EXPECT_TRUE(missing.ColourManagementOn) << "on when there is no file";
 }

@@ -9,6 +9,7 @@
 #include "app/forms/SlideshowFlow.h"
 #include "app/forms/ViewFlow.h"
 #include "display/AdjustCommands.h"
+#include "display/ColourCommands.h"
 #include "display/Render.h"
 #include "display/ZoomCommands.h"
 #include "display/forms/HenshuPanel.h"
@@ -139,6 +140,7 @@ void TMainForm::RegisterCommands()
     On(SharpLbl, [this](const Invocation&) { Apply(CycleGlobalSharpness(State, false)); });
     On(SPSetsumeiMenu, [](const Invocation&) { ShowMessageLines(GlobalSharpnessExplanation()); });
     On(ExifKaitenMenu, [this](const Invocation&) { Apply(ToggleFollowExifOrientation(State)); });
+    On(ColourMenu, [this](const Invocation&) { Apply(ToggleColourManagement(State)); });
     On(N10, [this](const Invocation& how) { Apply(ZoomStepCommand(State, true, how.Shift, how.Origin)); });
     On(N12, [this](const Invocation& how) { Apply(ZoomStepCommand(State, false, how.Shift, how.Origin)); });
     On(N13, [this](const Invocation& how) { Apply(EndZoomCommand(State, how.Origin)); });

@@ -14,6 +14,7 @@
 #include "app/forms/PanoramaFlow.h"
 #include "app/forms/SlideshowFlow.h"
 #include "app/forms/ViewFlow.h"
+#include "decode/ColourManagement.h"
 #include "display/PhotoPrefetch.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
@@ -160,6 +161,7 @@ void TMainForm::LoadOrCreateSettings()
 {
     const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
     OwnSettingsFile::Load(State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName), State);
+    ColourManagement::SetEnabled(State.ColourManagementOn);
     if (QFileInfo::exists(path)) {
         State.FirstRun = false;
         SettingsFile::Load(path, State);

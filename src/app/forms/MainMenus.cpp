@@ -191,6 +191,7 @@ void TMainForm::BuildMenus()
     add(settings, "SusieMenu", "Susieプラグイン");
     settings->addSeparator();
     add(settings, "ExifKaitenMenu", "Exifの回転情報に従う")->setCheckable(true);
+    add(settings, "ColourMenu", "カラーマネジメント（埋め込みプロファイルを使う）")->setCheckable(true);
 
     QMenu* news = top("OshiraseMenu", "お知らせ");
     add(news, "HomePageMenu", "ホームページへ行く");
@@ -245,6 +246,7 @@ void TMainForm::SyncMenuChecks()
     check(CommentShown, State.CommentDisplay, CommentNoneMenu);
     check(CommentPosition, State.CommentPosition, CommentShitaMenu);
     MenuItem(QStringLiteral("ExifKaitenMenu"))->setChecked(State.FollowExifOrientation);
+    MenuItem(QStringLiteral("ColourMenu"))->setChecked(State.ColourManagementOn);
 }
 
 void TMainForm::SetMenuCaptions()
