@@ -2,6 +2,7 @@
 
 #include "decode/SpiChannel.h"
 #include "decode/SpiWorker.h"
+#include "platform/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,7 +203,8 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
     }
     const QDeadlineTimer deadline(options_.decodeTimeoutMs);
     Header header;
-    if (!Send(fd_, Kind::Decode, path.toUtf8()) || !ReceiveHeader(fd_, header, deadline))
+    // The name goes as its bytes: one that is not UTF-8 must reach the worker unchanged.
+    if (!Send(fd_, Kind::Decode, NativeName(path)) || !ReceiveHeader(fd_, header, deadline))
         return fail(QStringLiteral("The plug-in worker stopped or took too long on this file"), true);
     if (header.kind == Kind::Failed) {
         QByteArray why(qsizetype(std::min<uint64_t>(header.length, 1 << 16)), '\0');

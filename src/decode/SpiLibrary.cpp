@@ -4,6 +4,8 @@
 #include "plugins/SusiePlugin.h"
 
 #include <QFile>
+
+#include <cstdio>
 #include <dlfcn.h>
 
 struct SpiLibrary::Entries {
@@ -135,11 +137,12 @@ bool SpiLibrary::Decode(const QByteArray& nativePath, const Taker& take, QString
     return ok;
 }
 
-QByteArray ReadSpiHead(const QString& path)
+QByteArray ReadSpiHead(const QByteArray& nativePath)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray head = file.read(SPI_HEAD_SIZE);
-    head.resize(SPI_HEAD_SIZE, '\0');
+    std::FILE* file = std::fopen(nativePath.constData(), "rb");
+    if (!file) return {};
+    QByteArray head(SPI_HEAD_SIZE, '\0');
+    std::fread(head.data(), 1, size_t(head.size()), file);
+    std::fclose(file);
     return head;
 }

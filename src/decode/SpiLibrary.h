@@ -55,6 +55,6 @@ private:
     SpiDescription description_;
 };
 
-// The first bytes of a file as IsSupported gets them (zero-padded); empty
-// when the file cannot be read.
-QByteArray ReadSpiHead(const QString& path);
+// The first bytes of the file named by its bytes, as IsSupported gets them
+// (zero-padded); empty when the file cannot be read.
+QByteArray ReadSpiHead(const QByteArray& nativePath);

@@ -3,7 +3,6 @@
 #include "decode/SpiChannel.h"
 
 #include <QDataStream>
-#include <QFile>
 #include <QIODevice>
 #include <algorithm>
 #include <memory>
@@ -56,11 +55,10 @@ bool SendPicture(int fd, const SpiBitmap::Reader& picture)
 // The first plug-in that claims the file and decodes it wins; one that
 // claims it and fails leaves it to the next. Returns false only when the
 // viewer has gone.
-bool Answer(int fd, const Libraries& libraries, const QString& path)
+bool Answer(int fd, const Libraries& libraries, const QByteArray& native)
 {
-    const QByteArray head = ReadSpiHead(path);
+    const QByteArray head = ReadSpiHead(native);
     if (head.isEmpty()) return Send(fd, Kind::Failed, QByteArrayLiteral("Cannot read the file"));
-    const QByteArray native = QFile::encodeName(path);
     QString error = QStringLiteral("No plug-in reads this file");
     bool connected = true;
     auto send = [&](const SpiBitmap::Reader& picture) { return connected = SendPicture(fd, picture); };
@@ -84,7 +82,7 @@ int RunSpiWorker(int fd, const QStringList& pluginPaths)
         QByteArray payload;
         if (!Receive(fd, header, payload, QDeadlineTimer::Forever)) return 0;  // viewer gone
         if (header.kind != Kind::Decode) return 1;
-        if (!Answer(fd, libraries, QString::fromUtf8(payload))) return 0;
+        if (!Answer(fd, libraries, payload)) return 0;
     }
 }
 

@@ -3,11 +3,14 @@
 // global colour table or with a frame beside the screen, PNGs cut short and
 // TIFFs of 9 to 15 bits per sample.
 #include "decode/PluginHost.h"
+#include "platform/NativeNames.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <cstdio>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <jxl/encode.h>
@@ -530,4 +533,18 @@ TEST_F(FormatEdgesTest, CameraRawShowsItsPreviewOrItsDevelopedSensorData)
     EXPECT_FALSE(host->Decode(folder.write("text.nef", "not a raw file"), out));
     ASSERT_TRUE(WriteDng(folder.file("raw-as.tif"), true, 1));
     EXPECT_TRUE(host->Decode(folder.file("raw-as.tif"), out));
+}
+
+// A photo named in bytes that are not UTF-8 (a camera's CP932 name) reaches
+// the plug-ins under its own name.
+TEST_F(FormatEdgesTest, AFileNamedInBytesThatAreNotUtf8Opens)
+{
+    const QString utf8Path = folder.file("plain.png");
+    ASSERT_TRUE(WritePng(utf8Path, PngKind::Rgb));
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\x83\x4A\x83\x81\x83\x89.png";
+    ASSERT_EQ(std::rename(QFile::encodeName(utf8Path).constData(), native.constData()), 0);
+    const QString path = NameFromNative(native);
+    ASSERT_TRUE(HasRawBytes(path));
+    const Dib out = decoded(path);
+    EXPECT_EQ(QuadrantMismatch(out, QuadrantColours, 0).toStdString(), "");
 }
