@@ -112,7 +112,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // Claims a free name by creating its info file (exclusively, as the
-// specification asks), then moves the file in; the info file goes again
+// freedesktop rules ask), then moves the file in; the info file goes again
 // when the move fails.
 bool moveInto(const TrashPlace& place, const QByteArray& path)
 {

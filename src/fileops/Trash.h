@@ -1,9 +1,9 @@
 #pragma once
-// Moving a file to the desktop trash, as the freedesktop.org trash
-// specification describes it: the file goes into files/ of the trash of its
-// own file system, and an info file beside it in info/ records where it came
-// from (its path URL-escaped, byte for byte) and when, so that a file
-// manager can put it back under its exact name.
+// Moving a file to the desktop trash by the freedesktop.org trash rules:
+// the file goes into files/ of the trash of its own file system, and an info
+// file beside it in info/ records where it came from (its path URL-escaped,
+// byte for byte) and when, so that a file manager can put it back under its
+// exact name.
 
 #include <QByteArray>
 #include <QString>

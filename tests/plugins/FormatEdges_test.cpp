@@ -2,11 +2,15 @@
 // them: HEIF with the generic main brand, animated WebP, GIFs without a
 // global colour table or with a frame beside the screen, PNGs cut short and
 // TIFFs of 9 to 15 bits per sample.
+#include "decode/ColourManagement.h"
+#include "decode/Decoders.h"
+#include "decode/EmbeddedColour.h"
 #include "decode/PluginHost.h"
 #include "platform/NativeNames.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -14,7 +18,9 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <jxl/encode.h>
+#include <libheif/heif.h>
 #include <tiffio.h>
+#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -133,6 +139,36 @@ bool WriteGifFrame(const QString& path, int screenWidth, int screenHeight, int l
     bytes.remove(13, 3 * 256);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The quadrants as an HEIC whose colours an ICC profile declares (when
+// given), as phones write them.
+bool WriteTaggedHeic(const QString& path, const QByteArray& icc)
+{
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+              heif_image_create(FixtureWidth, FixtureHeight, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
+              heif_image_add_plane(image, heif_channel_interleaved, FixtureWidth, FixtureHeight, 8).code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < FixtureHeight; ++y)
+            for (int x = 0; x < FixtureWidth; ++x) {
+                const Rgb c = QuadrantColourAt(x, y);
+                uint8_t* p = plane + y * stride + x * 3;
+                p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
+            }
+        if (!icc.isEmpty()) ok = heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size())).code == heif_error_Ok;
+        heif_encoder_set_lossy_quality(encoder, 90);
+        ok = ok && heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+             heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return ok;
 }
 
 // Lossless quadrants; an animation adds a black second frame. orientation:
@@ -547,4 +583,31 @@ TEST_F(FormatEdgesTest, AFileNamedInBytesThatAreNotUtf8Opens)
     ASSERT_TRUE(HasRawBytes(path));
     const Dib out = decoded(path);
     EXPECT_EQ(QuadrantMismatch(out, QuadrantColours, 0).toStdString(), "");
+    ::unlink(native.constData());  // Qt's clean-up cannot name it
+}
+
+// A phone's HEIC declares Display P3 by its profile: read from what libheif
+// writes, and the picture converted. (libheif 1.15 writes coded primaries
+// into the HEVC stream, not into a colr box; the box is read in the decode
+// tests.)
+TEST_F(FormatEdgesTest, HeicInDisplayP3IsReadAndConverted)
+{
+    SetPluginLoader([](const QString& path, Dib& out) { return host->Decode(path, out); });
+    ColourManagement::SetEnabled(true);
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    ASSERT_TRUE(WriteTaggedHeic(folder.file("plain.heic"), {}));
+    ASSERT_TRUE(WriteTaggedHeic(folder.file("p3.heic"), p3));
+    EXPECT_FALSE(EmbeddedColours::Of(folder.file("plain.heic")).Declared());
+    EXPECT_EQ(EmbeddedColours::Of(folder.file("p3.heic")).Icc, p3);
+
+    const PluginRouting plugins{true, true, true};
+    Dib plain, asStored, converted;
+    ASSERT_TRUE(DecodePhoto(folder.file("plain.heic"), ".heic", plain, plugins));
+    ASSERT_TRUE(host->Decode(folder.file("p3.heic"), asStored));
+    ASSERT_TRUE(DecodePhoto(folder.file("p3.heic"), ".heic", converted, plugins));
+    EXPECT_TRUE(plain == asStored) << "an untagged HEIC is not converted";
+    // P3 red is redder than sRGB's: it comes out with more red.
+    const Rgb red = PixelAt(converted, 16, 12), storedRed = PixelAt(asStored, 16, 12);
+    EXPECT_GT(red.r, storedRed.r) << Text(red) << " from " << Text(storedRed);
+    SetPluginLoader({});
 }
