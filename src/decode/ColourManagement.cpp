@@ -3,12 +3,16 @@
 #include <QCryptographicHash>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <lcms2.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace ColourManagement {
 namespace {
@@ -16,8 +20,37 @@ namespace {
 std::atomic<bool> enabled{true};
 std::atomic<quint32> generation{1};
 
+// A matrix-shaper source to sRGB in integers: each channel through its curve
+// to 14-bit linear light, the 3x3 matrix between the two spaces, and the
+// sRGB curve back to 8 bits. Several times faster than the general engine
+// for what nearly every photo carries; used only where it agrees with it.
+struct MatrixShaper {
+    static constexpr int Bits = 14, One = 1 << Bits;
+    std::array<std::array<uint16_t, 256>, 3> linear{};  // R, G, B
+    std::array<std::array<int32_t, 3>, 3> matrix{};     // sRGB linear from source linear, scaled by One
+    std::vector<uint8_t> encode = std::vector<uint8_t>(One);
+
+    void Apply(const uint8_t* in, uint8_t* out, int pixels) const
+    {
+        const int32_t m00 = matrix[0][0], m01 = matrix[0][1], m02 = matrix[0][2];
+        const int32_t m10 = matrix[1][0], m11 = matrix[1][1], m12 = matrix[1][2];
+        const int32_t m20 = matrix[2][0], m21 = matrix[2][1], m22 = matrix[2][2];
+        const uint16_t *lr = linear[0].data(), *lg = linear[1].data(), *lb = linear[2].data();
+        const uint8_t* enc = encode.data();
+        auto level = [enc](int32_t v) { return enc[std::clamp((v + One / 2) >> Bits, 0, One - 1)]; };
+        for (int x = 0; x < pixels; ++x, in += 3, out += 3) {
+            const int32_t r = lr[in[2]], g = lg[in[1]], b = lb[in[0]];
+            const uint8_t outR = level(m00 * r + m01 * g + m02 * b);
+            const uint8_t outG = level(m10 * r + m11 * g + m12 * b);
+            const uint8_t outB = level(m20 * r + m21 * g + m22 * b);
+            out[0] = outB, out[1] = outG, out[2] = outR;
+        }
+    }
+};
+
 struct Transform {
     cmsHTRANSFORM handle = nullptr;  // null: the source is the display's space
+    std::optional<MatrixShaper> fast;
     ~Transform()
     {
         if (handle) cmsDeleteTransform(handle);
@@ -96,16 +129,99 @@ QByteArray keyOf(const EmbeddedColour& c)
     return QCryptographicHash::hash(key, QCryptographicHash::Sha1);
 }
 
-// A source whose every lattice colour and grey comes out within one step
-// is the display's own space (an sRGB profile by another name): its
-// pictures are left byte for byte as decoded.
-bool movesColours(cmsHTRANSFORM t)
+// The colours a transform is judged by: a lattice through the cube and
+// every grey, as B,G,R.
+std::vector<uint8_t> probeColours()
 {
     std::vector<uint8_t> in;
     for (int b = 0; b <= 256; b += 32)
         for (int g = 0; g <= 256; g += 32)
             for (int r = 0; r <= 256; r += 32) in.insert(in.end(), {uint8_t(std::min(b, 255)), uint8_t(std::min(g, 255)), uint8_t(std::min(r, 255))});
     for (int v = 0; v < 256; ++v) in.insert(in.end(), {uint8_t(v), uint8_t(v), uint8_t(v)});
+    return in;
+}
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// The columns of a matrix-shaper profile's colorants: RGB to XYZ (D50).
+std::optional<Matrix3> colorants(cmsHPROFILE profile)
+{
+    Matrix3 m{};
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        if (!xyz) return std::nullopt;
+        m[0][size_t(c)] = xyz->X, m[1][size_t(c)] = xyz->Y, m[2][size_t(c)] = xyz->Z;
+    }
+    return m;
+}
+
+std::optional<Matrix3> inverse(const Matrix3& m)
+{
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (std::abs(det) < 1e-12) return std::nullopt;
+    Matrix3 r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int a = (j + 1) % 3, b = (j + 2) % 3, c = (i + 1) % 3, d = (i + 2) % 3;
+            r[size_t(i)][size_t(j)] = (m[size_t(a)][size_t(c)] * m[size_t(b)][size_t(d)] -
+                                       m[size_t(a)][size_t(d)] * m[size_t(b)][size_t(c)]) / det;
+        }
+    return r;
+}
+
+// The integer path of a matrix-shaper source into sRGB; nothing when the
+// source is no matrix-shaper or the display is not sRGB.
+std::optional<MatrixShaper> matrixShaper(cmsHPROFILE source, cmsHPROFILE srgb)
+{
+    if (!cmsIsMatrixShaper(source)) return std::nullopt;
+    const std::optional<Matrix3> from = colorants(source), to = colorants(srgb);
+    const std::optional<Matrix3> toInverse = to ? inverse(*to) : std::nullopt;
+    const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    const auto* srgbCurve = static_cast<const cmsToneCurve*>(cmsReadTag(srgb, cmsSigRedTRCTag));
+    if (!from || !toInverse || !srgbCurve) return std::nullopt;
+    MatrixShaper m;
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, curves[c]));
+        if (!curve) return std::nullopt;
+        for (int v = 0; v < 256; ++v)
+            m.linear[size_t(c)][size_t(v)] = uint16_t(std::lround(
+                std::clamp(double(cmsEvalToneCurveFloat(curve, float(v / 255.0))), 0.0, 1.0) * (MatrixShaper::One - 1)));
+        for (int k = 0; k < 3; ++k) {
+            double sum = 0;
+            for (int j = 0; j < 3; ++j) sum += (*toInverse)[size_t(c)][size_t(j)] * (*from)[size_t(j)][size_t(k)];
+            m.matrix[size_t(c)][size_t(k)] = int32_t(std::lround(sum * MatrixShaper::One));
+        }
+    }
+    cmsToneCurve* reverse = cmsReverseToneCurve(srgbCurve);
+    if (!reverse) return std::nullopt;
+    for (int v = 0; v < MatrixShaper::One; ++v)
+        m.encode[size_t(v)] = uint8_t(std::lround(
+            std::clamp(double(cmsEvalToneCurveFloat(reverse, float(v) / (MatrixShaper::One - 1))), 0.0, 1.0) * 255));
+    cmsFreeToneCurve(reverse);
+    return m;
+}
+
+// Whether the integer path gives the engine's colours within one step.
+bool agrees(const MatrixShaper& m, cmsHTRANSFORM t)
+{
+    const std::vector<uint8_t> in = probeColours();
+    std::vector<uint8_t> engine(in.size()), fast(in.size());
+    cmsDoTransform(t, in.data(), engine.data(), cmsUInt32Number(in.size() / 3));
+    m.Apply(in.data(), fast.data(), int(in.size() / 3));
+    for (size_t i = 0; i < in.size(); ++i)
+        if (std::abs(int(engine[i]) - int(fast[i])) > 1) return false;
+    return true;
+}
+
+// A source whose every lattice colour and grey comes out within one step
+// is the display's own space (an sRGB profile by another name): its
+// pictures are left byte for byte as decoded.
+bool movesColours(cmsHTRANSFORM t)
+{
+    const std::vector<uint8_t> in = probeColours();
     std::vector<uint8_t> out(in.size());
     cmsDoTransform(t, in.data(), out.data(), cmsUInt32Number(in.size() / 3));
     for (size_t i = 0; i < in.size(); ++i)
@@ -131,6 +247,10 @@ std::shared_ptr<Transform> transformFor(const EmbeddedColour& colour)
             cmsDeleteTransform(made->handle);
             made->handle = nullptr;
         }
+        if (made->handle && c.display.isEmpty()) {
+            made->fast = matrixShaper(source, display);
+            if (made->fast && !agrees(*made->fast, made->handle)) made->fast.reset();
+        }
     }
     if (source) cmsCloseProfile(source);
     if (display) cmsCloseProfile(display);
@@ -139,11 +259,15 @@ std::shared_ptr<Transform> transformFor(const EmbeddedColour& colour)
     return made;
 }
 
-void transformRows(cmsHTRANSFORM t, Dib& picture, int from, int to)
+void transformRows(const Transform& t, Dib& picture, int from, int to)
 {
     if (from >= to) return;
+    if (t.fast) {
+        for (int y = from; y < to; ++y) t.fast->Apply(picture.Row(y), picture.Row(y), picture.Width());
+        return;
+    }
     const cmsUInt32Number stride = cmsUInt32Number(picture.Stride());
-    cmsDoTransformLineStride(t, picture.Row(from), picture.Row(from), cmsUInt32Number(picture.Width()),
+    cmsDoTransformLineStride(t.handle, picture.Row(from), picture.Row(from), cmsUInt32Number(picture.Width()),
                              cmsUInt32Number(to - from), stride, stride, 0, 0);
 }
 
@@ -173,11 +297,11 @@ bool Convert(const EmbeddedColour& colour, Dib& picture)
     // Both cores for a camera photo; a thumbnail-sized one is not worth a thread.
     const int height = picture.Height(), half = height / 2;
     if (qint64(picture.Width()) * height < 1'000'000) {
-        transformRows(t->handle, picture, 0, height);
+        transformRows(*t, picture, 0, height);
         return true;
     }
-    std::thread second([&] { transformRows(t->handle, picture, half, height); });
-    transformRows(t->handle, picture, 0, half);
+    std::thread second([&] { transformRows(*t, picture, half, height); });
+    transformRows(*t, picture, 0, half);
     second.join();
     return true;
 }

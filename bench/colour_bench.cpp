@@ -1,0 +1,73 @@
+// Colour management on a 24-megapixel photo, against libjpeg's plain decode
+// of the same file, measured alternately in one run (medians):
+//   (a) libjpeg plain full-size decode (the baseline)
+//   (b) the photo decoded for the view, untagged  (no conversion: its cost is
+//       reading the file's head for a declaration)
+//   (c) the same photo with an Adobe RGB profile decoded for the view
+//   (d) the conversion alone of the decoded picture  target <= 0.25 a
+//
+//   colour_bench [width height rounds]   (default 6000 4000 7)
+
+#include "BenchSupport.h"
+#include "decode/ColourManagement.h"
+#include "decode/Decoders.h"
+#include "decode/EmbeddedColour.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+// The file with the profile in one APP2 segment after its start marker.
+bool TagWithProfile(const QString& from, const QString& to, const QByteArray& icc)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = in.readAll();
+    const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
+    const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
+    bytes.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
+    QFile out(to);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 6000, 4000, 7);
+    QTemporaryDir dir;
+    const QString plainPath = dir.filePath("plain.jpg"), taggedPath = dir.filePath("adobe.jpg");
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    if (!WriteTestPhoto(plainPath, width, height) || !TagWithProfile(plainPath, taggedPath, adobe)) return 1;
+    const QByteArray native = QFile::encodeName(plainPath);
+    std::printf("photo: %d x %d, quality 90; Adobe RGB profile of %lld bytes\n", width, height,
+                static_cast<long long>(adobe.size()));
+
+    ColourManagement::SetEnabled(true);
+    const EmbeddedColour declared = EmbeddedColours::Of(taggedPath);
+    Dib decoded, scratch;
+    if (!declared.Declared() || !DecodePhoto(plainPath, ".jpg", decoded)) return 1;
+    std::vector<unsigned char> plainPixels;
+    std::vector<double> a, b, c, d;
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(TimeMs([&] { PlainLibjpegDecode(native.constData(), plainPixels); }));
+        b.push_back(TimeMs([&] { DecodePhoto(plainPath, ".jpg", scratch); }));
+        c.push_back(TimeMs([&] { DecodePhoto(taggedPath, ".jpg", scratch); }));
+        Dib copy = decoded;
+        d.push_back(TimeMs([&] { ColourManagement::Convert(declared, copy); }));
+    }
+    const double base = Median(a);
+    auto line = [&](const char* name, const std::vector<double>& t, const char* target) {
+        std::printf("  %-44s %7.1f ms  ratio %5.3f  %s\n", name, Median(t), Median(t) / base, target);
+    };
+    std::printf("medians of %d rounds (the first conversion builds the transform; it is cached after)\n", rounds);
+    line("(a) libjpeg plain decode", a, "");
+    line("(b) decode for the view, untagged", b, "");
+    line("(c) decode for the view, Adobe RGB", c, "");
+    line("(d) the conversion alone", d, "(target <= 0.25)");
+    return 0;
+}
