@@ -192,6 +192,9 @@ std::optional<MatrixShaper> matrixShaper(cmsHPROFILE source, cmsHPROFILE srgb)
         for (int k = 0; k < 3; ++k) {
             double sum = 0;
             for (int j = 0; j < 3; ++j) sum += (*toInverse)[size_t(c)][size_t(j)] * (*from)[size_t(j)][size_t(k)];
+            // Three products of this size stay inside 32 bits; a space that
+            // far from sRGB (or a damaged profile) takes the general engine.
+            if (!(std::abs(sum) < 2.0)) return std::nullopt;
             m.matrix[size_t(c)][size_t(k)] = int32_t(std::lround(sum * MatrixShaper::One));
         }
     }

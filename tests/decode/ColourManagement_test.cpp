@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 namespace {
 
@@ -241,4 +242,28 @@ TEST_F(ColourManagementTest, TheGenerationFollowsTheSettings)
     ColourManagement::SetDisplayProfile(QColorSpace(QColorSpace::AdobeRgb).iccProfile());
     EXPECT_NE(ColourManagement::Generation(), on);
     ColourManagement::SetDisplayProfile({});
+}
+
+// A profile whose primaries lie far outside sRGB (here one with a blue of
+// almost no luminance, as a damaged or hostile file may carry) converts
+// without the integer path's 32-bit sums overflowing: such spaces take the
+// general engine. The sanitizer stage of the tests watches for the overflow.
+TEST_F(ColourManagementTest, AProfileFarFromSrgbConvertsWithoutOverflow)
+{
+    const cmsCIExyY white{0.3127, 0.3290, 1};
+    const cmsCIExyYTRIPLE primaries{{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}};
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    ASSERT_NE(profile, nullptr);
+    cmsUInt32Number size = 0;
+    ASSERT_TRUE(cmsSaveProfileToMem(profile, nullptr, &size));
+    QByteArray icc(qsizetype(size), '\0');
+    ASSERT_TRUE(cmsSaveProfileToMem(profile, icc.data(), &size));
+    cmsCloseProfile(profile);
+    Dib dib = DibOf(Patches());
+    const Dib before = dib;
+    EXPECT_TRUE(ColourManagement::Convert({icc}, dib));
+    EXPECT_FALSE(dib == before);
 }
