@@ -34,10 +34,19 @@ bool IsMovieName(const QString& name)
     return ext == u".mov" || ext == u".avi" || ext == u".mpg" || ext == u".mpe";
 }
 
+// RAW files travel with the camera's JPEGs, whether or not a plug-in to show
+// them is installed: they are the photographer's originals.
+bool IsRawName(const QString& name)
+{
+    static const QStringList raw = {".dng", ".cr2", ".cr3", ".crw", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".orf",
+                                    ".raf", ".rw2", ".rwl", ".pef", ".srw", ".x3f", ".3fr", ".erf", ".kdc", ".mrw"};
+    return raw.contains(shortExtension(name));
+}
+
 bool IsAdmittedName(const QString& name, bool withMovies)
 {
     const QString ext = shortExtension(name);
-    if (ext == u".jpg" || ext == u".jpe" || ext == u".bmp" || ext == u".tif") return true;
+    if (ext == u".jpg" || ext == u".jpe" || ext == u".bmp" || ext == u".tif" || IsRawName(name)) return true;
     return withMovies && IsMovieName(name);
 }
 

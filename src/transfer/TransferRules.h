@@ -11,6 +11,8 @@ namespace Transfer {
 // Photos always; movies only when asked for. The lower-cased extension is
 // cut to four characters, so ".jpeg", ".tiff" and ".mpeg" count too.
 bool IsAdmittedName(const QString& name, bool withMovies);
+// A camera RAW file's name (DNG, CR2, CR3, NEF, ARW, ORF, RAF, RW2, PEF, SRW…).
+bool IsRawName(const QString& name);
 bool IsMovieName(const QString& name);
 
 // The transfer's files in a folder, in the order the folder lists them:

@@ -72,6 +72,8 @@ TEST(TransferRules, AdmittedNamesByShortenedExtension)
         {"a.tif", true, true},   {"a.BMP", true, true},   {"a.avi", false, true},  {"a.MOV", false, true},
         {"a.mpeg", false, true}, {"a.mpg", false, true},  {"a.kvo", false, false}, {"a.png", false, false},
         {"jpg", false, false},   {"a.jp", false, false},  {"a.jpg.txt", false, false},
+        {"a.DNG", true, true},   {"a.CR3", true, true},   {"a.nef", true, true},   {"a.ARW", true, true},
+        {"a.raf", true, true},   {"a.rw2", true, true},   {"a.dngx", true, true},  {"a.raw", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsAdmittedName(c.name, false), c.photo) << c.name;
@@ -142,6 +144,18 @@ TEST_F(TransferEngineTest, CameraToComputerTakesTheAdmittedFilesOnly)
         EXPECT_TRUE(dialogs.shown.isEmpty());
     }
     EXPECT_EQ(tree(file("card")), cameraBefore) << "the camera keeps every file";
+}
+
+// A RAW+JPEG pair from one shot lands in one date folder, side by side.
+TEST_F(TransferEngineTest, RawAndJpegOfOneShotLandTogether)
+{
+    put(camera, "IMG_0007.JPG", June28Late);
+    put(camera, "IMG_0007.CR3", June28Late);
+    put(camera, "DSC_0008.NEF", June29);
+    state->TransferMakeDateFolders = 1;
+    engine(Mode::ToComputer, camera, computer).RunAll();
+    EXPECT_EQ(tree(computer), QStringList({"04-0628/IMG_0007.CR3", "04-0628/IMG_0007.JPG", "04-0629/DSC_0008.NEF"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 // The first file to show: with date folders the earliest still photo (a
