@@ -14,6 +14,9 @@ ExifKind kindOf(const QString& fileName)
     const QString ext = ExtensionList::PhotoExtension(fileName.section(u'/', -1));
     if (ext == u".jpg" || ext == u".jpe" || ext == u".jpeg") return ExifKind::Jpeg;
     if (ext == u".tif" || ext == u".tiff") return ExifKind::Tiff;
+    // Camera RAW files built as TIFF keep the camera block where a TIFF does.
+    static const QStringList tiffRaw = {".dng", ".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".pef", ".srw"};
+    if (tiffRaw.contains(ext)) return ExifKind::Tiff;
     return ExifKind::None;
 }
 

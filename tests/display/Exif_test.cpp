@@ -217,6 +217,20 @@ TEST_P(ExifByteOrder, TheFirstIfdIsWhereTheHeaderSays)
     }
 }
 
+// Camera RAW files built as TIFF (DNG, NEF, CR2, ARW…) show their camera
+// block as a TIFF does; the others, not TIFF-built, show none.
+TEST_P(ExifByteOrder, TiffBuiltRawFilesShowTheirCameraBlock)
+{
+    const QByteArray tiff = TiffWithIfdAt(GetParam(), 600);
+    TempFolder folder;
+    for (const char* name : {"a.dng", "b.NEF", "c.cr2", "d.arw", "e.pef", "f.srw"}) {
+        const PhotoInfo info = ReadPhotoInfo(folder.write(name, tiff));
+        EXPECT_EQ(info.MakerLbl, "(NIKON)") << name;
+        EXPECT_EQ(info.SatsueiLbl, "ISO400") << name;
+    }
+    EXPECT_TRUE(ReadPhotoInfo(folder.write("g.cr3", tiff)).MakerLbl.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(IntelAndMotorola, ExifByteOrder,
                          ::testing::Values(Order::Intel, Order::Motorola),
                          [](const auto& info) { return info.param == Order::Intel ? "Intel" : "Motorola"; });
