@@ -4,6 +4,7 @@
 #include "plugins/PluginKit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tiffio.h>
 #include <vector>
 
@@ -111,8 +112,7 @@ bool ReadDeep(TIFF* tif, uint32_t w, uint32_t h, const DeepLayout& d, std::vecto
 }
 
 // The stored picture turned upright as the orientation tag says.
-int32_t OrientOnto(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h, uint16_t orientation,
-                   spi::Output24& picture)
+int32_t OrientOnto(const uint8_t* rgba, uint32_t w, uint32_t h, uint16_t orientation, spi::Output24& picture)
 {
     const bool swap = orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
     const uint32_t ow = swap ? h : w, oh = swap ? w : h;
@@ -143,7 +143,7 @@ int32_t DecodeDeep(TIFF* tif, uint32_t w, uint32_t h, const DeepLayout& d, spi::
     if (!spi::SizeAccepted(w, h)) return SPI_NO_MEMORY;
     std::vector<uint8_t> rgba;
     if (!ReadDeep(tif, w, h, d, rgba)) return SPI_BROKEN_DATA;
-    return OrientOnto(rgba, w, h, d.orientation, picture);
+    return OrientOnto(rgba.data(), w, h, d.orientation, picture);
 }
 
 // libtiff's RGBA reader turns a picture only by flips: the four orientations
@@ -157,16 +157,13 @@ int32_t DecodeRgba(TIFF* tif, uint32_t w, uint32_t h, spi::Output24& picture)
     if (!spi::SizeAccepted(w, h)) return SPI_NO_MEMORY;
     std::vector<uint32_t> raster(size_t(w) * size_t(h));
     if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) return SPI_BROKEN_DATA;
-    std::vector<uint8_t> rgba(raster.size() * 4);
-    for (size_t i = 0; i < raster.size(); ++i) {
-        const uint32_t p = raster[i];
-        rgba[i * 4] = uint8_t(TIFFGetR(p));
-        rgba[i * 4 + 1] = uint8_t(TIFFGetG(p));
-        rgba[i * 4 + 2] = uint8_t(TIFFGetB(p));
-        rgba[i * 4 + 3] = uint8_t(TIFFGetA(p));
+    // Each packed pixel becomes R,G,B,A bytes in its own place (on a
+    // little-endian machine it already is): no second copy of a big picture.
+    for (uint32_t& p : raster) {
+        const uint8_t bytes[4] = {uint8_t(TIFFGetR(p)), uint8_t(TIFFGetG(p)), uint8_t(TIFFGetB(p)), uint8_t(TIFFGetA(p))};
+        std::memcpy(&p, bytes, 4);
     }
-    raster = {};
-    return OrientOnto(rgba, w, h, orientation, picture);
+    return OrientOnto(reinterpret_cast<const uint8_t*>(raster.data()), w, h, orientation, picture);
 }
 
 int32_t Decode(TIFF* tif, spi::Output24& picture)
