@@ -1,7 +1,8 @@
 // Opening a 12 MP photo through the plug-in host (worker process, plug-in,
 // bitmap check, rows handed over to the viewer) against the format's own
 // library decoding the same file in this process: HEIC with libheif, WebP
-// with libwebp, PNG with libpng. Prints the ratios; target 1.2x or less.
+// with libwebp, PNG with libpng, JPEG XL with libjxl (on as many threads as
+// it suggests, as the plug-in does). Prints the ratios; target 1.2x or less.
 
 #include "decode/PluginHost.h"
 #include "support/PhotoFixtures.h"
@@ -14,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <jxl/decode.h>
+#include <jxl/encode.h>
+#include <jxl/resizable_parallel_runner.h>
 #include <libheif/heif.h>
 #include <png.h>
 #include <vector>
@@ -92,6 +96,43 @@ bool WritePng(const QString& path, const std::vector<uint8_t>& rgb)
     return png_image_write_to_file(&image, QFile::encodeName(path).constData(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// Lossy at distance 1 (libjxl's default), effort 3 to keep the writing short.
+bool WriteJxl(const QString& path, const std::vector<uint8_t>& rgb)
+{
+    JxlEncoder* encoder = JxlEncoderCreate(nullptr);
+    JxlBasicInfo basic;
+    JxlEncoderInitBasicInfo(&basic);
+    basic.xsize = Width;
+    basic.ysize = Height;
+    basic.bits_per_sample = 8;
+    basic.num_color_channels = 3;
+    JxlColorEncoding srgb;
+    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
+    JxlEncoderFrameSettings* settings = nullptr;
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    bool ok = encoder && JxlEncoderSetBasicInfo(encoder, &basic) == JXL_ENC_SUCCESS &&
+              JxlEncoderSetColorEncoding(encoder, &srgb) == JXL_ENC_SUCCESS &&
+              (settings = JxlEncoderFrameSettingsCreate(encoder, nullptr)) &&
+              JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, 3) == JXL_ENC_SUCCESS &&
+              JxlEncoderAddImageFrame(settings, &format, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS;
+    JxlEncoderCloseInput(encoder);
+    std::vector<uint8_t> out(1 << 20);
+    uint8_t* next = out.data();
+    size_t avail = out.size();
+    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
+    while (ok && (status = JxlEncoderProcessOutput(encoder, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
+        const size_t used = size_t(next - out.data());
+        out.resize(out.size() * 2);
+        next = out.data() + used;
+        avail = out.size() - used;
+    }
+    JxlEncoderDestroy(encoder);
+    QFile f(path);
+    const qint64 size = qint64(next - out.data());
+    return ok && status == JXL_ENC_SUCCESS && f.open(QIODevice::WriteOnly) &&
+           f.write(reinterpret_cast<const char*>(out.data()), size) == size;
+}
+
 // The libraries on their own: the file read and decoded to 8-bit RGB.
 size_t LibheifDecode(const QByteArray& path)
 {
@@ -132,6 +173,40 @@ size_t LibpngDecode(const QByteArray& path)
     return ok ? rgb.size() : 0;
 }
 
+size_t LibjxlDecode(const QString& path)
+{
+    const QByteArray data = ReadFile(path);
+    JxlDecoder* dec = JxlDecoderCreate(nullptr);
+    void* runner = JxlResizableParallelRunnerCreate(nullptr);
+    JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE);
+    JxlDecoderSetParallelRunner(dec, JxlResizableParallelRunner, runner);
+    JxlDecoderSetInput(dec, reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
+    JxlDecoderCloseInput(dec);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    std::vector<uint8_t> rgb;
+    size_t bytes = 0;
+    for (bool done = false; !done;) {
+        switch (JxlDecoderProcessInput(dec)) {
+        case JXL_DEC_BASIC_INFO: {
+            JxlBasicInfo info;
+            JxlDecoderGetBasicInfo(dec, &info);
+            JxlResizableParallelRunnerSetThreads(runner, JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize));
+            break;
+        }
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
+            JxlDecoderImageOutBufferSize(dec, &format, &bytes);
+            rgb.resize(bytes);
+            JxlDecoderSetImageOutBuffer(dec, &format, rgb.data(), rgb.size());
+            break;
+        case JXL_DEC_FULL_IMAGE: done = true; break;
+        default: bytes = 0; done = true; break;
+        }
+    }
+    JxlResizableParallelRunnerDestroy(runner);
+    JxlDecoderDestroy(dec);
+    return bytes;
+}
+
 }  // namespace
 
 int main()
@@ -139,7 +214,8 @@ int main()
     QTemporaryDir dir;
     const std::vector<uint8_t> rgb = RgbOf(SyntheticPhoto(Width, Height, 7));
     const QString heic = dir.filePath("photo.heic"), webp = dir.filePath("photo.webp"), png = dir.filePath("photo.png");
-    if (!WriteHeic(heic, rgb) || !WriteWebp(webp, rgb) || !WritePng(png, rgb)) {
+    const QString jxl = dir.filePath("photo.jxl");
+    if (!WriteHeic(heic, rgb) || !WriteWebp(webp, rgb) || !WritePng(png, rgb) || !WriteJxl(jxl, rgb)) {
         std::fprintf(stderr, "could not write the test photos\n");
         return 1;
     }
@@ -154,6 +230,7 @@ int main()
         {"HEIC (libheif)", heic, [&] { return LibheifDecode(QFile::encodeName(heic)); }},
         {"WebP (libwebp)", webp, [&] { return LibwebpDecode(webp); }},
         {"PNG (libpng)", png, [&] { return LibpngDecode(QFile::encodeName(png)); }},
+        {"JPEG XL (libjxl)", jxl, [&] { return LibjxlDecode(jxl); }},
     };
     for (const auto& f : formats) {
         Dib out;

@@ -54,22 +54,25 @@ int32_t Decode(const std::vector<uint8_t>& data, spi::Output24& picture)
 {
     Decoder d;
     if (!d.Start(data, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE)) return SPI_NO_MEMORY;
-    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     JxlBasicInfo basic{};
     uint32_t w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> rgba;  // the decoder's samples, R,G,B(,A)
     for (;;) {
         switch (JxlDecoderProcessInput(d.dec)) {
         case JXL_DEC_BASIC_INFO:
             if (JxlDecoderGetBasicInfo(d.dec, &basic) != JXL_DEC_SUCCESS) return SPI_BROKEN_DATA;
             UprightSize(basic, w, h);
             if (!spi::SizeAccepted(w, h)) return SPI_NO_MEMORY;
+            // Without transparency the samples come as R,G,B: no laying on white.
+            if (basic.alpha_bits == 0) format.num_channels = 3;
             JxlResizableParallelRunnerSetThreads(d.runner, JxlResizableParallelRunnerSuggestThreads(w, h));
             break;
         case JXL_DEC_COLOR_ENCODING: PreferSrgb(d.dec, basic.num_color_channels == 1); break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             size_t size = 0;
-            if (JxlDecoderImageOutBufferSize(d.dec, &format, &size) != JXL_DEC_SUCCESS || size != size_t(w) * h * 4)
+            if (JxlDecoderImageOutBufferSize(d.dec, &format, &size) != JXL_DEC_SUCCESS ||
+                size != size_t(w) * h * format.num_channels)
                 return SPI_BROKEN_DATA;
             rgba.resize(size);
             if (JxlDecoderSetImageOutBuffer(d.dec, &format, rgba.data(), rgba.size()) != JXL_DEC_SUCCESS)
@@ -79,7 +82,12 @@ int32_t Decode(const std::vector<uint8_t>& data, spi::Output24& picture)
         case JXL_DEC_FULL_IMAGE: {
             // The first frame is the picture; an animation's others are not read.
             if (!picture.Make(int(w), int(h))) return SPI_NO_MEMORY;
-            for (uint32_t y = 0; y < h; ++y) spi::RgbaOnWhite(&rgba[size_t(y) * w * 4], int(w), picture.Row(int(y)));
+            const size_t rowBytes = size_t(w) * format.num_channels;
+            for (uint32_t y = 0; y < h; ++y) {
+                const uint8_t* row = &rgba[size_t(y) * rowBytes];
+                if (format.num_channels == 4) spi::RgbaOnWhite(row, int(w), picture.Row(int(y)));
+                else spi::RgbToBgr(row, int(w), picture.Row(int(y)));
+            }
             return SPI_SUCCESS;
         }
         case JXL_DEC_SUCCESS:  // ended without a frame
