@@ -38,7 +38,10 @@ int32_t Decode(const std::vector<uint8_t>& data, spi::Output24& picture)
 {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) return SPI_UNKNOWN_FORMAT;
-    if (features.has_animation) return DecodeFirstFrame(data, picture);
+    // The demuxer allocates the whole canvas the header declares before it
+    // reads a frame: a few bytes must not ask for gigabytes.
+    if (features.has_animation)
+        return spi::SizeAccepted(features.width, features.height) ? DecodeFirstFrame(data, picture) : SPI_NO_MEMORY;
     const int w = features.width, h = features.height;
     if (!picture.Make(w, h)) return SPI_NO_MEMORY;
     if (!features.has_alpha) {
