@@ -1,7 +1,7 @@
 #include "decode/EmbeddedColour.h"
 
 #include "decode/ExifReader.h"
-#include "decode/JpegSegments.h"
+#include "decode/FileChunks.h"
 
 #include <QFile>
 #include <QMap>
@@ -32,7 +32,7 @@ EmbeddedColour ofJpeg(const Read& read)
     int count = 0;
     qint64 total = 0;
     ExifTags exif;
-    JpegSegments::Walk(read, [&](uchar marker, qint64 at, qint64 length) {
+    FileChunks::WalkJpeg(read, [&](uchar marker, qint64 at, qint64 length) {
         if (marker == 0xE2 && length > 14 && total + length <= MaxProfile) {
             const QByteArray payload = read(at, length);
             if (!payload.startsWith(IccHeader)) return true;
@@ -90,33 +90,32 @@ bool isSrgbLike(double gamma, const std::array<double, 8>& c)
 EmbeddedColour ofPng(const Read& read)
 {
     EmbeddedColour colour;
-    bool hasChromaticities = false;
+    bool srgb = false, hasChromaticities = false;
     double gamma = 0;
-    for (qint64 at = 8, chunk = 0; chunk < MaxChunks; ++chunk) {
-        const QByteArray head = read(at, 8);
-        if (head.size() < 8) break;
-        const qint64 size = qFromBigEndian<quint32>(head.constData());
-        const QByteArray name = head.mid(4);
-        if (name == "IDAT" || name == "IEND") break;  // colour chunks come first
-        if (name == "sRGB") return {};
+    FileChunks::WalkPng(read, [&](const QByteArray& name, qint64 at, qint64 size) {
+        if (name == "IDAT") return false;  // colour chunks come first
+        if (name == "sRGB") {
+            srgb = true;
+            return false;
+        }
         if (name == "iCCP" && size <= MaxProfile) {
-            const QByteArray data = read(at + 8, size);
+            const QByteArray data = read(at, size);
             const qsizetype nameEnd = data.indexOf('\0');
-            if (nameEnd > 0 && nameEnd + 2 <= data.size()) {
-                colour.Icc = inflated(QByteArrayView(data).sliced(nameEnd + 2));
-                if (!colour.Icc.isEmpty()) return colour;
-            }
-        } else if (name == "gAMA" && size == 4) {
-            gamma = pngNumber(read(at + 8, 4), 0);
-        } else if (name == "cHRM" && size == 32) {
-            const QByteArray data = read(at + 8, 32);
+            if (nameEnd > 0 && nameEnd + 2 <= data.size()) colour.Icc = inflated(QByteArrayView(data).sliced(nameEnd + 2));
+            return colour.Icc.isEmpty();
+        }
+        if (name == "gAMA" && size == 4) gamma = pngNumber(read(at, 4), 0);
+        if (name == "cHRM" && size == 32) {
+            const QByteArray data = read(at, 32);
             if (data.size() == 32) {
                 for (int i = 0; i < 8; ++i) colour.Chromaticities[size_t(i)] = pngNumber(data, i);
                 hasChromaticities = true;
             }
         }
-        at += 12 + size;
-    }
+        return true;
+    }, MaxChunks);
+    if (srgb) return {};
+    if (!colour.Icc.isEmpty()) return colour;
     if (gamma > 0 && hasChromaticities && !isSrgbLike(gamma, colour.Chromaticities)) colour.Gamma = gamma;
     return colour;
 }
@@ -154,19 +153,14 @@ EmbeddedColour ofTiff(const Read& read)
 EmbeddedColour ofWebp(const Read& read)
 {
     EmbeddedColour colour;
-    for (qint64 at = 12, chunk = 0; chunk < MaxChunks; ++chunk) {
-        const QByteArray head = read(at, 8);
-        if (head.size() < 8) break;
-        const qint64 size = qFromLittleEndian<quint32>(head.constData() + 4);
-        const QByteArray name = head.left(4);
+    FileChunks::WalkWebp(read, [&](const QByteArray& name, qint64 at, qint64 size) {
         if (name == "ICCP") {
-            if (size <= MaxProfile) colour.Icc = read(at + 8, size);
+            if (size <= MaxProfile) colour.Icc = read(at, size);
             if (colour.Icc.size() != size) colour.Icc.clear();
-            break;
+            return false;
         }
-        if (name == "VP8 " || name == "VP8L" || name == "ANMF") break;  // the picture: no profile before it
-        at += 8 + size + (size & 1);
-    }
+        return name != "VP8 " && name != "VP8L" && name != "ANMF";  // the picture: no profile after it
+    }, MaxChunks);
     return colour;
 }
 
@@ -239,10 +233,10 @@ EmbeddedColour ofHeif(const Read& read, qint64 fileSize)
 EmbeddedColour ofAny(const Read& read, qint64 size)
 {
     const QByteArray head = read(0, 12);
-    if (head.startsWith("\xFF\xD8")) return ofJpeg(read);
-    if (head.startsWith("\x89PNG\r\n\x1a\n")) return ofPng(read);
+    if (FileChunks::IsJpeg(head)) return ofJpeg(read);
+    if (FileChunks::IsPng(head)) return ofPng(read);
     if (head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4))) return ofTiff(read);
-    if (head.size() == 12 && head.startsWith("RIFF") && head.mid(8) == "WEBP") return ofWebp(read);
+    if (FileChunks::IsWebp(head)) return ofWebp(read);
     if (head.size() == 12 && head.mid(4, 4) == "ftyp") return ofHeif(read, size);
     return {};
 }
@@ -251,24 +245,14 @@ EmbeddedColour ofAny(const Read& read, qint64 size)
 
 EmbeddedColour OfData(QByteArrayView bytes)
 {
-    return ofAny(
-        [bytes](qint64 at, qint64 n) {
-            if (at < 0 || n < 0 || at >= bytes.size()) return QByteArray();
-            return bytes.sliced(at, std::min(n, bytes.size() - at)).toByteArray();
-        },
-        bytes.size());
+    return ofAny(FileChunks::BytesReader(bytes), bytes.size());
 }
 
 EmbeddedColour Of(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return ofAny(
-        [&file](qint64 at, qint64 n) {
-            if (at < 0 || n < 0 || !file.seek(at)) return QByteArray();
-            return file.read(n);
-        },
-        file.size());
+    return ofAny(FileChunks::FileReader(file), file.size());
 }
 
 }  // namespace EmbeddedColours

@@ -1,7 +1,7 @@
 #include "display/CameraOrientation.h"
 
 #include "app/ViewerState.h"
-#include "decode/JpegSegments.h"
+#include "decode/FileChunks.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,7 +72,7 @@ template <class Reader>
 int walkSegments(Reader read)
 {
     int orientation = 1;
-    JpegSegments::Walk(read, [&](uchar marker, qint64 at, qint64 length) {
+    FileChunks::WalkJpeg(read, [&](uchar marker, qint64 at, qint64 length) {
         if (marker != 0xE1) return true;
         const QByteArray payload = read(at, length);
         if (!isExifHeader(payload)) return true;
@@ -102,23 +102,17 @@ constexpr qint64 MaxMetadataChunk = 1 << 20;
 // Big PNGs come in thousands of picture chunks; the metadata may follow them.
 constexpr int MaxChunks = 1 << 20;
 
-// RIFF "WEBP": chunks of a four-letter name, a little-endian size and the
-// data padded to an even length. read(at, n) as for walkSegments.
 template <class Reader>
 int orientationOfWebp(Reader read)
 {
-    for (qint64 at = 12, chunk = 0; chunk < MaxChunks; ++chunk) {
-        const QByteArray head = read(at, 8);
-        if (head.size() < 8) return 1;
-        const qint64 size = qFromLittleEndian<quint32>(head.constData() + 4);
-        const QByteArray name = head.left(4);
-        if ((name == "EXIF" || name == "XMP ") && size <= MaxMetadataChunk) {
-            const QByteArray data = read(at + 8, size);
-            return name == "EXIF" ? orientationOfBlock(data) : orientationOfXmp(data);
-        }
-        at += 8 + size + (size & 1);
-    }
-    return 1;
+    int orientation = 1;
+    FileChunks::WalkWebp(read, [&](const QByteArray& name, qint64 at, qint64 size) {
+        if ((name != "EXIF" && name != "XMP ") || size > MaxMetadataChunk) return true;
+        const QByteArray data = read(at, size);
+        orientation = name == "EXIF" ? orientationOfBlock(data) : orientationOfXmp(data);
+        return false;
+    }, MaxChunks);
+    return orientation;
 }
 
 // The text of a PNG iTXt chunk holding an uncompressed XMP packet; empty
@@ -138,75 +132,43 @@ QByteArrayView xmpOfItxt(QByteArrayView data)
     return data.sliced(text);
 }
 
-// PNG: chunks of a big-endian length, a name, the data and a CRC, up to
-// IEND. An Exif chunk wins over an XMP packet.
+// An Exif chunk wins over an XMP packet.
 template <class Reader>
 int orientationOfPng(Reader read)
 {
-    int fromXmp = 1;
-    for (qint64 at = 8, chunk = 0; chunk < MaxChunks; ++chunk) {
-        const QByteArray head = read(at, 8);
-        if (head.size() < 8) break;
-        const qint64 size = qFromBigEndian<quint32>(head.constData());
-        const QByteArray name = head.mid(4);
-        if (name == "IEND") break;
-        if ((name == "eXIf" || name == "iTXt") && size <= MaxMetadataChunk) {
-            const QByteArray data = read(at + 8, size);
-            if (name == "eXIf") return orientationOfBlock(data);
-            const QByteArrayView xmp = xmpOfItxt(data);
-            if (!xmp.isEmpty()) fromXmp = orientationOfXmp(xmp);
+    int fromExif = 0, fromXmp = 1;
+    FileChunks::WalkPng(read, [&](const QByteArray& name, qint64 at, qint64 size) {
+        if ((name != "eXIf" && name != "iTXt") || size > MaxMetadataChunk) return true;
+        const QByteArray data = read(at, size);
+        if (name == "eXIf") {
+            fromExif = orientationOfBlock(data);
+            return false;
         }
-        at += 12 + size;
-    }
-    return fromXmp;
-}
-
-enum class Kind { Jpeg, Webp, Png, Other };
-
-Kind kindOf(QByteArrayView head)
-{
-    if (head.startsWith("\xFF\xD8")) return Kind::Jpeg;
-    if (head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "WEBP") return Kind::Webp;
-    if (head.startsWith("\x89PNG\r\n\x1a\n")) return Kind::Png;
-    return Kind::Other;
+        const QByteArrayView xmp = xmpOfItxt(data);
+        if (!xmp.isEmpty()) fromXmp = orientationOfXmp(xmp);
+        return true;
+    }, MaxChunks);
+    return fromExif ? fromExif : fromXmp;
 }
 
 template <class Reader>
 int orientationOf(Reader read)
 {
-    switch (kindOf(read(0, 12))) {
-    case Kind::Jpeg: return walkSegments(read);
-    case Kind::Webp: return orientationOfWebp(read);
-    case Kind::Png: return orientationOfPng(read);
-    case Kind::Other: return 1;
-    }
+    const QByteArray head = read(0, 12);
+    if (FileChunks::IsJpeg(head)) return walkSegments(read);
+    if (FileChunks::IsWebp(head)) return orientationOfWebp(read);
+    if (FileChunks::IsPng(head)) return orientationOfPng(read);
     return 1;
-}
-
-auto dataReader(QByteArrayView bytes)
-{
-    return [bytes](qint64 at, qint64 length) {
-        if (at < 0 || at >= bytes.size()) return QByteArray();
-        return bytes.sliced(at, std::min(length, bytes.size() - at)).toByteArray();
-    };
-}
-
-auto fileReader(QFile& file)
-{
-    return [&file](qint64 at, qint64 length) {
-        if (!file.seek(at)) return QByteArray();
-        return file.read(length);
-    };
 }
 
 }  // namespace
 
-int OfPhotoData(QByteArrayView bytes) { return orientationOf(dataReader(bytes)); }
+int OfPhotoData(QByteArrayView bytes) { return orientationOf(FileChunks::BytesReader(bytes)); }
 
 int OfPhotoFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? orientationOf(fileReader(file)) : 1;
+    return file.open(QIODevice::ReadOnly) ? orientationOf(FileChunks::FileReader(file)) : 1;
 }
 
 int OfExifPayload(QByteArrayView payload)
@@ -215,12 +177,12 @@ int OfExifPayload(QByteArrayView payload)
     return orientationOfTiff(payload.sliced(ExifHeaderSize));
 }
 
-int OfJpegData(QByteArrayView bytes) { return walkSegments(dataReader(bytes)); }
+int OfJpegData(QByteArrayView bytes) { return walkSegments(FileChunks::BytesReader(bytes)); }
 
 int OfJpegFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? walkSegments(fileReader(file)) : 1;
+    return file.open(QIODevice::ReadOnly) ? walkSegments(FileChunks::FileReader(file)) : 1;
 }
 
 Transform TransformOf(int orientation)
