@@ -26,10 +26,7 @@ bool TagWithProfile(const QString& from, const QString& to, const QByteArray& ic
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = in.readAll();
-    const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
-    const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
-    bytes.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
+    const QByteArray bytes = WithIccProfile(in.readAll(), icc);
     QFile out(to);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }

@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/Strip.h"
 #include "thumbnails/forms/ThumbPanel.h"
@@ -293,12 +294,7 @@ TEST_F(MainMenusTest, ColourManagementItemConvertsTheTaggedPhotoOnView)
     ASSERT_TRUE(JpegCodec::EncodeToFile(plainPath, d, 95));
     Dib plain;
     ASSERT_TRUE(JpegCodec::Decode(plainPath, plain));
-    const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
-    const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
-    const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
-    QByteArray tagged = ReadAll(plainPath);
-    tagged.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
-    photos.write("p00.jpg", tagged);
+    photos.write("p00.jpg", WithIccProfile(ReadAll(plainPath), QColorSpace(QColorSpace::AdobeRgb).iccProfile()));
     BuildPhotoList(form->State);
     ASSERT_EQ(form->State.PhotoList[1].Name, "p00.jpg");
 

@@ -18,7 +18,6 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <jxl/encode.h>
-#include <libheif/heif.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -139,36 +138,6 @@ bool WriteGifFrame(const QString& path, int screenWidth, int screenHeight, int l
     bytes.remove(13, 3 * 256);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// The quadrants as an HEIC whose colours an ICC profile declares (when
-// given), as phones write them.
-bool WriteTaggedHeic(const QString& path, const QByteArray& icc)
-{
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_image* image = nullptr;
-    bool ok = heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
-              heif_image_create(FixtureWidth, FixtureHeight, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
-              heif_image_add_plane(image, heif_channel_interleaved, FixtureWidth, FixtureHeight, 8).code == heif_error_Ok;
-    if (ok) {
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < FixtureHeight; ++y)
-            for (int x = 0; x < FixtureWidth; ++x) {
-                const Rgb c = QuadrantColourAt(x, y);
-                uint8_t* p = plane + y * stride + x * 3;
-                p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b);
-            }
-        if (!icc.isEmpty()) ok = heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size())).code == heif_error_Ok;
-        heif_encoder_set_lossy_quality(encoder, 90);
-        ok = ok && heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
-             heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
-    }
-    if (image) heif_image_release(image);
-    if (encoder) heif_encoder_release(encoder);
-    heif_context_free(ctx);
-    return ok;
 }
 
 // Lossless quadrants; an animation adds a black second frame. orientation:
@@ -595,8 +564,8 @@ TEST_F(FormatEdgesTest, HeicInDisplayP3IsReadAndConverted)
     SetPluginLoader([](const QString& path, Dib& out) { return host->Decode(path, out); });
     ColourManagement::SetEnabled(true);
     const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
-    ASSERT_TRUE(WriteTaggedHeic(folder.file("plain.heic"), {}));
-    ASSERT_TRUE(WriteTaggedHeic(folder.file("p3.heic"), p3));
+    ASSERT_TRUE(WriteHeif(folder.file("plain.heic"), HeifCodec::Hevc));
+    ASSERT_TRUE(WriteHeif(folder.file("p3.heic"), HeifCodec::Hevc, 1, p3));
     EXPECT_FALSE(EmbeddedColours::Of(folder.file("plain.heic")).Declared());
     EXPECT_EQ(EmbeddedColours::Of(folder.file("p3.heic")).Icc, p3);
 

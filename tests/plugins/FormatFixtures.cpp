@@ -137,7 +137,7 @@ bool WriteWebp(const QString& path, bool lossless, bool alpha)
     return ok;
 }
 
-bool WriteHeif(const QString& path, HeifCodec codec, int orientation)
+bool WriteHeif(const QString& path, HeifCodec codec, int orientation, const QByteArray& icc)
 {
     heif_context* ctx = heif_context_alloc();
     heif_encoder* encoder = nullptr;
@@ -154,10 +154,12 @@ bool WriteHeif(const QString& path, HeifCodec codec, int orientation)
                 uint8_t* p = plane + y * stride + x * 3;
                 p[0] = uint8_t(c.r); p[1] = uint8_t(c.g); p[2] = uint8_t(c.b);
             }
+        if (!icc.isEmpty())
+            ok = heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size())).code == heif_error_Ok;
         heif_encoder_set_lossy_quality(encoder, 90);
         heif_encoding_options* options = heif_encoding_options_alloc();
         options->image_orientation = heif_orientation(orientation);
-        ok = heif_context_encode_image(ctx, image, encoder, options, nullptr).code == heif_error_Ok &&
+        ok = ok && heif_context_encode_image(ctx, image, encoder, options, nullptr).code == heif_error_Ok &&
              heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok;
         heif_encoding_options_free(options);
     }

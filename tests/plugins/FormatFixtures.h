@@ -5,6 +5,7 @@
 
 #include "platform/Dib.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -33,8 +34,9 @@ bool WriteGif(const QString& path, bool interlaced, bool transparent);
 bool WriteWebp(const QString& path, bool lossless, bool alpha);
 
 enum class HeifCodec { Hevc, Av1 };
-// orientation: the EXIF orientation value libheif turns into rotation boxes.
-bool WriteHeif(const QString& path, HeifCodec codec, int orientation = 1);
+// orientation: the EXIF orientation value libheif turns into rotation boxes;
+// icc: a colour profile written as the picture's own (none when empty).
+bool WriteHeif(const QString& path, HeifCodec codec, int orientation = 1, const QByteArray& icc = {});
 
 struct TiffKind {
     const char* name;

@@ -167,3 +167,12 @@ ExifBuilder ExifBuilder::Camera(Order order, uint16_t orientation)
         .Rational(Ifd::Exif, FocalLength, 350, 10);
     return b;
 }
+
+QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc)
+{
+    const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
+    const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
+    QByteArray tagged = jpeg;
+    tagged.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
+    return tagged;
+}

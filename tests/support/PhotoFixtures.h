@@ -14,6 +14,10 @@
 // test card). The same size and seed always give the same pixels.
 Dib SyntheticPhoto(int width, int height, uint32_t seed = 1);
 
+// A JPEG's bytes with an ICC profile in one APP2 segment right after its
+// start marker, as cameras and editors write a small profile.
+QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc);
+
 // Builds an Exif APP1 payload ("Exif\0\0" + TIFF structure) in Intel ("II")
 // or Motorola ("MM") byte order. Tags go to IFD0 or to the Exif sub-IFD.
 class ExifBuilder {

@@ -322,12 +322,7 @@ TEST_F(ThumbnailMakerTest, CachedThumbnailsFollowTheColourConversion)
     const QString tagged = jpeg("photos/Pics/adobe.jpg", 640, 480);
     jpeg("photos/Pics/plain.jpg", 640, 480);
     {
-        // The Adobe RGB profile in one APP2 piece, right after the start marker.
-        const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
-        QByteArray bytes = ReadAll(tagged);
-        const QByteArray payload = QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
-        const char length[2] = {char((payload.size() + 2) >> 8), char((payload.size() + 2) & 0xFF)};
-        bytes.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
+        const QByteArray bytes = WithIccProfile(ReadAll(tagged), QColorSpace(QColorSpace::AdobeRgb).iccProfile());
         QFile out(tagged);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size());
     }
