@@ -321,22 +321,35 @@ TEST(SizeInputDialog, OpeningKeepsAspectAndCleansEdits)
 
 namespace {
 
+// A window of its own program folder, showing a 1200 x 900 photo.
+struct WideWindow {
+    TempFolder program, home, runtime, photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+
+    // False when the photo could not be written or shown.
+    bool Open()
+    {
+        qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        const QString path = photos.file("wide.jpg");
+        if (!JpegCodec::EncodeToFile(path, SyntheticPhoto(1200, 900, 5), 90)) return false;
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia", path});
+        form->show();
+        return WaitUntil([&] { return form->State.PhotoDisplayed(); });
+    }
+};
+
 }  // namespace
 
 // The key table's 1 and 2 are the digit keys with any modifier: with Shift
 // the layout delivers "!" and '"', which still turn the photo.
 TEST(MainWindowZoom, ShiftedDigitKeysTurnThePhoto)
 {
-    TempFolder program, home, runtime, photos;
-    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    ScriptedDialogs dialogs;
-    const QString path = photos.file("wide.jpg");
-    ASSERT_TRUE(JpegCodec::EncodeToFile(path, SyntheticPhoto(1200, 900, 5), 90));
-    TMainForm form({"Kuvolia", path});
-    form.show();
-    ASSERT_TRUE(WaitUntil([&] { return form.State.PhotoDisplayed(); }));
+    WideWindow window;
+    ASSERT_TRUE(window.Open());
+    TMainForm& form = *window.form;
     auto press = [&form](int key, quint32 scanCode) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::ShiftModifier, scanCode, 0, 0);
         QApplication::sendEvent(&form, &event);
@@ -351,16 +364,9 @@ TEST(MainWindowZoom, ShiftedDigitKeysTurnThePhoto)
 
 TEST(MainWindowZoom, ButtonsKeysAndDragging)
 {
-    TempFolder program, home, runtime, photos;
-    qputenv("KUVOLIA_PROGRAM_FOLDER", program.path().toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    ScriptedDialogs dialogs;
-    const QString path = photos.file("wide.jpg");
-    ASSERT_TRUE(JpegCodec::EncodeToFile(path, SyntheticPhoto(1200, 900, 5), 90));
-    TMainForm form({"Kuvolia", path});
-    form.show();
-    ASSERT_TRUE(WaitUntil([&] { return form.State.PhotoDisplayed(); }));
+    WideWindow window;
+    ASSERT_TRUE(window.Open());
+    TMainForm& form = *window.form;
     ASSERT_EQ(form.State.ZoomPercent, 67);
 
     form.KeyDown(Qt::Key_B, Qt::NoModifier);
