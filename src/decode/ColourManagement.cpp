@@ -1,5 +1,7 @@
 #include "decode/ColourManagement.h"
 
+#include "decode/MatrixShaper.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 
@@ -19,34 +21,6 @@ namespace {
 
 std::atomic<bool> enabled{true};
 std::atomic<quint32> generation{1};
-
-// A matrix-shaper source to sRGB in integers: each channel through its curve
-// to 14-bit linear light, the 3x3 matrix between the two spaces, and the
-// sRGB curve back to 8 bits. Several times faster than the general engine
-// for what nearly every photo carries; used only where it agrees with it.
-struct MatrixShaper {
-    static constexpr int Bits = 14, One = 1 << Bits;
-    std::array<std::array<uint16_t, 256>, 3> linear{};  // R, G, B
-    std::array<std::array<int32_t, 3>, 3> matrix{};     // sRGB linear from source linear, scaled by One
-    std::vector<uint8_t> encode = std::vector<uint8_t>(One);
-
-    void Apply(const uint8_t* in, uint8_t* out, int pixels) const
-    {
-        const int32_t m00 = matrix[0][0], m01 = matrix[0][1], m02 = matrix[0][2];
-        const int32_t m10 = matrix[1][0], m11 = matrix[1][1], m12 = matrix[1][2];
-        const int32_t m20 = matrix[2][0], m21 = matrix[2][1], m22 = matrix[2][2];
-        const uint16_t *lr = linear[0].data(), *lg = linear[1].data(), *lb = linear[2].data();
-        const uint8_t* enc = encode.data();
-        auto level = [enc](int32_t v) { return enc[std::clamp((v + One / 2) >> Bits, 0, One - 1)]; };
-        for (int x = 0; x < pixels; ++x, in += 3, out += 3) {
-            const int32_t r = lr[in[2]], g = lg[in[1]], b = lb[in[0]];
-            const uint8_t outR = level(m00 * r + m01 * g + m02 * b);
-            const uint8_t outG = level(m10 * r + m11 * g + m12 * b);
-            const uint8_t outB = level(m20 * r + m21 * g + m22 * b);
-            out[0] = outB, out[1] = outG, out[2] = outR;
-        }
-    }
-};
 
 struct Transform {
     cmsHTRANSFORM handle = nullptr;  // null: the source is the display's space
@@ -187,7 +161,7 @@ std::optional<MatrixShaper> matrixShaper(cmsHPROFILE source, cmsHPROFILE srgb)
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, curves[c]));
         if (!curve) return std::nullopt;
         for (int v = 0; v < 256; ++v)
-            m.linear[size_t(c)][size_t(v)] = uint16_t(std::lround(
+            m.linear[size_t(c)][size_t(v)] = int32_t(std::lround(
                 std::clamp(double(cmsEvalToneCurveFloat(curve, float(v / 255.0))), 0.0, 1.0) * (MatrixShaper::One - 1)));
         for (int k = 0; k < 3; ++k) {
             double sum = 0;

@@ -5,6 +5,7 @@
 #include "decode/Decoders.h"
 #include "decode/EmbeddedColour.h"
 #include "decode/JpegCodec.h"
+#include "decode/MatrixShaper.h"
 
 #include "support/Fixtures.h"
 
@@ -14,6 +15,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <random>
 
 namespace {
 
@@ -266,4 +268,27 @@ TEST_F(ColourManagementTest, AProfileFarFromSrgbConvertsWithoutOverflow)
     const Dib before = dib;
     EXPECT_TRUE(ColourManagement::Convert({icc}, dib));
     EXPECT_FALSE(dib == before);
+}
+
+// The integer path gives the same bytes eight pixels at a time as one at a
+// time, for every row length around the vector width, in place or into
+// another buffer, with sums below zero and above white clamped alike.
+TEST(MatrixShaperPaths, TheVectorPathGivesTheScalarPathsBytes)
+{
+    MatrixShaper m;
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v) m.linear[size_t(c)][size_t(v)] = (v * v * (c + 1)) % MatrixShaper::One;
+    m.matrix = {{{24000, -6000, -2000}, {-3000, 20000, -1000}, {-500, -4000, 31000}}};
+    for (int v = 0; v < MatrixShaper::One; ++v) m.encode[size_t(v)] = uint8_t((v * 7919) >> 6);
+    std::mt19937 random(7);
+    for (int pixels = 0; pixels <= 41; ++pixels) {
+        std::vector<uint8_t> in(size_t(pixels) * 3);
+        for (uint8_t& byte : in) byte = uint8_t(random());
+        std::vector<uint8_t> scalar(in.size()), vector(in.size()), inPlace = in;
+        m.ApplyScalar(in.data(), scalar.data(), pixels);
+        m.Apply(in.data(), vector.data(), pixels);
+        m.Apply(inPlace.data(), inPlace.data(), pixels);
+        EXPECT_EQ(vector, scalar) << pixels << " pixels";
+        EXPECT_EQ(inPlace, scalar) << pixels << " pixels, in place";
+    }
 }
