@@ -1,7 +1,7 @@
-// libFuzzer target of the Exif readers: any bytes, read once as a JPEG and
-// once as a TIFF file by the information panel's reader, and walked for the
-// camera's orientation as a JPEG and as a bare APP1 payload. Built only with
-// -DKUVOLIA_FUZZ=ON and clang.
+// libFuzzer target of the Exif readers: any bytes, read as a JPEG, a TIFF
+// file, a Fujifilm RAF and a Canon CR3 by the information panel's reader,
+// and walked for the camera's orientation as a JPEG and as a bare APP1
+// payload. Built only with -DKUVOLIA_FUZZ=ON and clang.
 #include "display/CameraOrientation.h"
 #include "display/PhotoInfo.h"
 
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     static const QString jpegName = QStringLiteral("fuzz.jpg");
     static const QString tiffName = QStringLiteral("fuzz.tif");
-    ReadPhotoInfoData(bytes, jpegName);
-    ReadPhotoInfoData(bytes, tiffName);
+    static const QString rafName = QStringLiteral("fuzz.raf"), cr3Name = QStringLiteral("fuzz.cr3");
+    for (const QString* name : {&jpegName, &tiffName, &rafName, &cr3Name}) ReadPhotoInfoData(bytes, *name);
     // Whatever the bytes, the orientation is one of the eight values.
     for (const int orientation :
          {CameraOrientation::OfJpegData(bytes), CameraOrientation::OfExifPayload(bytes)})

@@ -3,7 +3,6 @@
 #include "decode/ExifReader.h"
 #include "decode/FileChunks.h"
 
-#include <QFile>
 #include <QMap>
 #include <QtEndian>
 
@@ -175,21 +174,10 @@ struct Box {
 QList<Box> boxesIn(const Read& read, qint64 from, qint64 to)
 {
     QList<Box> boxes;
-    for (qint64 at = from; at + 8 <= to && boxes.size() < MaxChunks;) {
-        const QByteArray head = read(at, 16);
-        if (head.size() < 8) break;
-        qint64 size = qFromBigEndian<quint32>(head.constData());
-        qint64 body = at + 8;
-        if (size == 1 && head.size() == 16) {
-            size = qint64(qFromBigEndian<quint64>(head.constData() + 8));
-            body = at + 16;
-        } else if (size == 0) {
-            size = to - at;
-        }
-        if (size < body - at || at + size > to) break;
-        boxes.append({head.mid(4, 4), body, at + size});
-        at += size;
-    }
+    FileChunks::WalkBoxes(read, from, to, [&](const QByteArray& type, qint64 body, qint64 end) {
+        boxes.append({type, body, end});
+        return true;
+    }, MaxChunks);
     return boxes;
 }
 
@@ -250,9 +238,9 @@ EmbeddedColour OfData(QByteArrayView bytes)
 
 EmbeddedColour Of(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return ofAny(FileChunks::FileReader(file), file.size());
+    const FileExifSource file(path);
+    if (!file.IsOpen()) return {};
+    return ofAny(FileChunks::SourceReader(file), file.Size());
 }
 
 }  // namespace EmbeddedColours

@@ -33,14 +33,17 @@ public:
     {
     }
 
-    bool Run()
+    enum class Ifd { Main, Exif, Interop };
+
+    bool Run(Ifd first)
     {
         char header[8];
         if (!source_.Read(base_, 8, header)) return false;
         littleEndian_ = header[0] == 'I' && header[1] == 'I';
         // A BigTIFF's IFDs have another layout; it holds no camera block we show.
         if (number(header + 2, 2) == BigTiffVersion) return true;
-        return walkIfd(base_ + number(header + 4, 4), Ifd::Main);
+        exifIfdWalked_ = first == Ifd::Exif;
+        return walkIfd(base_ + number(header + 4, 4), first);
     }
 
 private:
@@ -53,8 +56,6 @@ private:
     }
     quint16 shortValue(const Entry& e) const { return quint16(number(e.value, 2)); }
     qint64 valuePos(const Entry& e) const { return base_ + number(e.value, 4); }
-
-    enum class Ifd { Main, Exif, Interop };
 
     bool walkIfd(qint64 at, Ifd ifd)
     {
@@ -212,7 +213,12 @@ private:
 
 bool ReadTags(const ExifSource& source, qint64 base, ExifTags& tags)
 {
-    return Walk(source, base, tags).Run();
+    return Walk(source, base, tags).Run(Walk::Ifd::Main);
+}
+
+bool ReadExifIfdTags(const ExifSource& source, qint64 base, ExifTags& tags)
+{
+    return Walk(source, base, tags).Run(Walk::Ifd::Exif);
 }
 
 }  // namespace ExifReader

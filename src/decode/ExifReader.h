@@ -37,5 +37,8 @@ constexpr qint64 ReadLimit = 1'000'000;
 // error (a header, IFD, entry or value past the end of the file); tags then
 // holds whatever was read before.
 bool ReadTags(const ExifSource& source, qint64 base, ExifTags& tags);
+// The same for a TIFF structure whose first IFD holds the Exif IFD's tags
+// (a CR3 keeps its Exif IFD so, apart from IFD0).
+bool ReadExifIfdTags(const ExifSource& source, qint64 base, ExifTags& tags);
 
 }  // namespace ExifReader

@@ -1,13 +1,14 @@
 #pragma once
-// Walking the pieces of a JPEG, PNG or WebP file for the readers of what a
-// file says about its picture (the camera's orientation, the embedded
-// colour profile). Only the pieces' heads are read until a visitor asks for
+// Walking the pieces of a JPEG, PNG, WebP or ISO base media (HEIF, CR3)
+// file for the readers of what a file says about its picture (the camera's
+// orientation and data, the embedded colour profile). Only the pieces' heads are read until a visitor asks for
 // a piece's data. A reader read(at, n) gives up to n bytes at offset at
 // (fewer at the end of the file, none outside it).
 
+#include "decode/ExifSource.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -22,12 +23,14 @@ inline auto BytesReader(QByteArrayView bytes)
     };
 }
 
-// The file must stay open while the reader is used.
-inline auto FileReader(QFile& file)
+// A file opened by its native name (a card's CP932 names are no UTF-8);
+// the source must outlive the reader.
+inline auto SourceReader(const ExifSource& source)
 {
-    return [&file](qint64 at, qint64 n) {
-        if (at < 0 || n < 0 || !file.seek(at)) return QByteArray();
-        return file.read(n);
+    return [&source](qint64 at, qint64 n) {
+        if (at < 0 || n < 0 || at >= source.Size()) return QByteArray();
+        QByteArray bytes;
+        return source.Read(at, std::min(n, source.Size() - at), bytes) ? bytes : QByteArray();
     };
 }
 
@@ -102,6 +105,31 @@ void WalkWebp(Reader read, Visitor visit, int limit)
         const qint64 size = qFromLittleEndian<quint32>(head.constData() + 4);
         if (!visit(head.left(4), at + 8, size)) return;
         at += 8 + size + (size & 1);
+    }
+}
+
+// The boxes of an ISO base media file between offsets from and to (a
+// big-endian size, a four-letter type, the body; size 1 = a 64-bit size
+// follows, 0 = up to the end): visit(type, bodyAt, endAt) in file order,
+// false to stop. A box larger than what holds it ends the walk; at most
+// `limit` boxes.
+template <class Reader, class Visitor>
+void WalkBoxes(Reader read, qint64 from, qint64 to, Visitor visit, int limit)
+{
+    for (qint64 at = from, box = 0; at + 8 <= to && box < limit; ++box) {
+        const QByteArray head = read(at, 16);
+        if (head.size() < 8) return;
+        qint64 size = qFromBigEndian<quint32>(head.constData());
+        qint64 body = at + 8;
+        if (size == 1 && head.size() == 16) {
+            size = qint64(qFromBigEndian<quint64>(head.constData() + 8));
+            body = at + 16;
+        } else if (size == 0) {
+            size = to - at;
+        }
+        if (size < body - at || size > to - at) return;
+        if (!visit(head.mid(4, 4), body, at + size)) return;
+        at += size;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "app/ViewerState.h"
 #include "decode/FileChunks.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -167,8 +166,8 @@ int OfPhotoData(QByteArrayView bytes) { return orientationOf(FileChunks::BytesRe
 
 int OfPhotoFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? orientationOf(FileChunks::FileReader(file)) : 1;
+    const FileExifSource file(path);
+    return file.IsOpen() ? orientationOf(FileChunks::SourceReader(file)) : 1;
 }
 
 int OfExifPayload(QByteArrayView payload)
@@ -181,8 +180,8 @@ int OfJpegData(QByteArrayView bytes) { return walkSegments(FileChunks::BytesRead
 
 int OfJpegFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? walkSegments(FileChunks::FileReader(file)) : 1;
+    const FileExifSource file(path);
+    return file.IsOpen() ? walkSegments(FileChunks::SourceReader(file)) : 1;
 }
 
 Transform TransformOf(int orientation)

@@ -3,20 +3,25 @@
 #include "decode/ExifReader.h"
 #include "decode/ExifSource.h"
 #include "decode/ExifTexts.h"
+#include "decode/RawExif.h"
 #include "folders/ExtensionList.h"
 
 namespace {
 
-enum class ExifKind { None, Jpeg, Tiff };
+enum class ExifKind { None, Jpeg, Tiff, Raf, Cr3 };
 
 ExifKind kindOf(const QString& fileName)
 {
     const QString ext = ExtensionList::PhotoExtension(fileName.section(u'/', -1));
     if (ext == u".jpg" || ext == u".jpe" || ext == u".jpeg") return ExifKind::Jpeg;
     if (ext == u".tif" || ext == u".tiff") return ExifKind::Tiff;
-    // Camera RAW files built as TIFF keep the camera block where a TIFF does.
-    static const QStringList tiffRaw = {".dng", ".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".pef", ".srw"};
+    // Camera RAW files built as TIFF keep the camera block where a TIFF does;
+    // ORF and RW2/RWL too, under a magic number of their own in place of 42.
+    static const QStringList tiffRaw = {".dng", ".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".pef", ".srw",
+                                        ".orf", ".rw2", ".rwl"};
     if (tiffRaw.contains(ext)) return ExifKind::Tiff;
+    if (ext == u".raf") return ExifKind::Raf;
+    if (ext == u".cr3") return ExifKind::Cr3;
     return ExifKind::None;
 }
 
@@ -57,6 +62,9 @@ PhotoInfo ReadPhotoInfoFrom(const ExifSource& file, const QString& fileName)
     PhotoInfo info;
     info.FileSizeLbl = ExifTexts::FileSizeText(file.Size());
     qint64 base = -1;
+    // A damaged block shows what was read before the damage; the photo is
+    // still the decoder's to show or refuse.
+    ExifTags tags;
     switch (kindOf(fileName)) {
     case ExifKind::None:
         return info;
@@ -65,13 +73,18 @@ PhotoInfo ReadPhotoInfoFrom(const ExifSource& file, const QString& fileName)
         break;
     case ExifKind::Jpeg:
         base = locateJpegExif(file, info.Export.ExifBlockLength);
-        if (base < 0) return info;
+        break;
+    case ExifKind::Raf:
+        base = RawExif::RafTiffBase(file);
+        break;
+    case ExifKind::Cr3: {
+        const RawExif::Cr3Blocks blocks = RawExif::Cr3TiffBases(file);
+        if (blocks.ExifIfd >= 0) ExifReader::ReadExifIfdTags(file, blocks.ExifIfd, tags);
+        base = blocks.Ifd0;
         break;
     }
-    // A damaged block shows what was read before the damage; the photo is
-    // still the decoder's to show or refuse.
-    ExifTags tags;
-    ExifReader::ReadTags(file, base, tags);
+    }
+    if (base >= 0) ExifReader::ReadTags(file, base, tags);
     takeTags(tags, info);
     return info;
 }

@@ -38,8 +38,9 @@ struct PhotoInfo {
 
 // Reads the photo at path (for a .kvo file the caller passes its base photo).
 // The extension decides the format: .jpg/.jpe/.jpeg read the Exif APP1
-// segment that directly follows the start marker, .tif/.tiff the file
-// itself, anything else only the file size.
+// segment that directly follows the start marker, .tif/.tiff and the RAWs
+// built as TIFF the file itself, .raf and .cr3 where RawExif finds their
+// camera block, anything else only the file size.
 PhotoInfo ReadPhotoInfo(const QString& photoPath);
 // The same for a file's bytes already in memory; fileName gives the extension.
 PhotoInfo ReadPhotoInfoData(QByteArrayView fileBytes, const QString& fileName);

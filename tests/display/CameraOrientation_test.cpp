@@ -4,7 +4,9 @@
 
 #include "ExifTestBytes.h"
 #include "decode/JpegCodec.h"
+#include "platform/NativeNames.h"
 #include "support/Fixtures.h"
+#include "support/NativeFile.h"
 #include "support/PhotoFixtures.h"
 
 #include <QtEndian>
@@ -191,6 +193,19 @@ TEST(CameraOrientationRead, FromARealFileWithJfifFirst)
     Dib decoded;
     EXPECT_TRUE(JpegCodec::Decode(path, decoded)) << "still a good JPEG";
     EXPECT_EQ(CameraOrientation::OfJpegFile(folder.file("missing.jpg")), 1);
+}
+
+// A card's CP932 file name is no UTF-8: the file is opened by its bytes.
+TEST(CameraOrientationRead, AFileNamedInCp932BytesIsRead)
+{
+    TempFolder folder;
+    const QByteArray native = WriteNativeFile(folder.path(), CameraCp932Stem + ".jpg", JpegOf({ExifWith(6)}));
+    ASSERT_FALSE(native.isEmpty());
+    const NativeFileRemover remover(native);
+    const QString path = NameFromNative(native);
+    ASSERT_TRUE(HasRawBytes(path));
+    EXPECT_EQ(CameraOrientation::OfPhotoFile(path), 6);
+    EXPECT_EQ(CameraOrientation::OfJpegFile(path), 6);
 }
 
 TEST(CameraOrientationTransform, MirrorThenTurnPerValue)

@@ -1,0 +1,64 @@
+#include "decode/RawExif.h"
+
+#include "decode/FileChunks.h"
+
+#include <QtEndian>
+
+namespace RawExif {
+namespace {
+
+// A file's top level and the movie box hold a few dozen boxes.
+constexpr int MaxBoxes = 1024;
+
+}  // namespace
+
+qint64 RafTiffBase(const ExifSource& file)
+{
+    const auto read = FileChunks::SourceReader(file);
+    const QByteArray header = read(0, 92);
+    if (header.size() < 92 || !header.startsWith("FUJIFILMCCD-RAW")) return -1;
+    // The embedded JPEG's offset and length, big-endian, at 84 and 88.
+    const qint64 jpegAt = qFromBigEndian<quint32>(header.constData() + 84);
+    const qint64 jpegLength = qFromBigEndian<quint32>(header.constData() + 88);
+    if (jpegAt >= file.Size() || jpegLength > file.Size() - jpegAt) return -1;
+    const auto inJpeg = [&](qint64 at, qint64 n) {
+        return at < 0 || n < 0 || at >= jpegLength ? QByteArray() : read(jpegAt + at, std::min(n, jpegLength - at));
+    };
+    qint64 base = -1;
+    FileChunks::WalkJpeg(inJpeg, [&](uchar marker, qint64 at, qint64 length) {
+        // The segment lies wholly inside the JPEG the header declares.
+        if (marker != 0xE1 || length < 14 || length > jpegLength - at) return true;
+        if (inJpeg(at, 6) != QByteArrayView("Exif\0\0", 6)) return true;
+        base = jpegAt + at + 6;
+        return false;
+    });
+    return base;
+}
+
+Cr3Blocks Cr3TiffBases(const ExifSource& file)
+{
+    // The extended type of the uuid box that holds Canon's metadata.
+    static constexpr QByteArrayView CanonUuid("\x85\xc0\xb6\x87\x82\x0f\x11\xe0\x81\x11\xf4\xce\x46\x2b\x6a\x48", 16);
+    const auto read = FileChunks::SourceReader(file);
+    Cr3Blocks blocks;
+    if (read(4, 8) != "ftypcrx ") return blocks;
+    qint64 moovBody = -1, moovEnd = -1;
+    FileChunks::WalkBoxes(read, 0, file.Size(), [&](const QByteArray& type, qint64 body, qint64 end) {
+        if (type != "moov") return true;
+        moovBody = body, moovEnd = end;
+        return false;
+    }, MaxBoxes);
+    if (moovBody < 0) return blocks;
+    FileChunks::WalkBoxes(read, moovBody, moovEnd, [&](const QByteArray& type, qint64 body, qint64 end) {
+        if (type != "uuid" || read(body, 16) != CanonUuid) return true;
+        FileChunks::WalkBoxes(read, body + 16, end, [&](const QByteArray& inner, qint64 at, qint64) {
+            if (inner == "CMT1") blocks.Ifd0 = at;
+            else if (inner == "CMT2") blocks.ExifIfd = at;
+            return true;
+        }, MaxBoxes);
+        return false;
+    }, MaxBoxes);
+    return blocks;
+}
+
+}  // namespace RawExif
