@@ -127,18 +127,18 @@ bool Dib::LoadBmpData(const QByteArray& data)
     // BI_BITFIELDS is accepted for 32-bit files written with the usual masks.
     if (width <= 0 || height <= 0 || width * height > MaxPixels) return false;
     if (!(compression == 0 || (compression == 3 && bits == 32))) return false;
-    if (bits != 8 && bits != 24 && bits != 32) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
 
     const int64_t rowBytes = BmpRowBytes(width, bits);
     if (pixelOffset > uint64_t(size) || rowBytes * height > size - int64_t(pixelOffset)) return false;
 
     const uint8_t* palette = nullptr;
     int paletteEntries = 0, paletteStride = 4;
-    if (bits == 8) {
+    if (bits <= 8) {
         paletteStride = infoSize == 12 ? 3 : 4;
         const int64_t paletteStart = FileHeaderSize + infoSize;
         const uint32_t used = infoSize >= 36 ? ReadLe32(info + 32) : 0;
-        paletteEntries = int(std::min<int64_t>(used ? used : 256, 256));
+        paletteEntries = int(std::min<int64_t>(used ? used : 1 << bits, 1 << bits));
         paletteEntries = int(std::min<int64_t>(paletteEntries, (int64_t(pixelOffset) - paletteStart) / paletteStride));
         if (paletteEntries <= 0) return false;
         palette = bytes + paletteStart;
@@ -154,8 +154,11 @@ bool Dib::LoadBmpData(const QByteArray& data)
         } else if (bits == 32) {
             for (int x = 0; x < width_; ++x, s += 4, d += 3) std::memcpy(d, s, 3);
         } else {
+            // Palette indices of 8, 4 or 1 bits, the leftmost pixel in the high bits.
+            const int perByte = 8 / bits, mask = (1 << bits) - 1;
             for (int x = 0; x < width_; ++x, d += 3) {
-                const int index = std::min<int>(s[x], paletteEntries - 1);
+                const int shift = 8 - bits * (x % perByte + 1);
+                const int index = std::min<int>((s[x / perByte] >> shift) & mask, paletteEntries - 1);
                 std::memcpy(d, palette + index * paletteStride, 3);
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/Dib.h"
 #include "support/Fixtures.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,50 @@ TEST(Dib, Reads8BitPaletteAnd32BitFiles)
     EXPECT_EQ(d.Height(), 2);
     EXPECT_EQ(d.Row(0)[0], 1);
     EXPECT_EQ(d.Row(1)[2], 6);
+}
+
+// A bottom-up palette BMP of `bits` bits per pixel whose pixel (x, y) has
+// palette index (x + 2y) modulo the palette's size; palette entry i is
+// (i, 10 i, 20 i) as B, G, R.
+static QByteArray PaletteBmp(int bits, int width, int height)
+{
+    const int entries = 1 << bits, rowBytes = (width * bits + 31) / 32 * 4;
+    const int pixelOffset = 14 + 40 + entries * 4;
+    QByteArray bmp(pixelOffset + rowBytes * height, '\0');
+    bmp[0] = 'B'; bmp[1] = 'M';
+    PutLe32(bmp, 10, uint32_t(pixelOffset));
+    PutLe32(bmp, 14, 40); PutLe32(bmp, 18, uint32_t(width)); PutLe32(bmp, 22, uint32_t(height));
+    bmp[26] = 1; bmp[28] = char(bits);
+    for (int i = 0; i < entries; ++i) {
+        bmp[54 + i * 4] = char(i);
+        bmp[55 + i * 4] = char(10 * i);
+        bmp[56 + i * 4] = char(20 * i);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int index = (x + 2 * y) % entries, bit = x * bits;
+            char& byte = bmp[pixelOffset + (height - 1 - y) * rowBytes + bit / 8];
+            byte = char(uchar(byte) | index << (8 - bits - bit % 8));
+        }
+    return bmp;
+}
+
+// Monochrome and 16-colour files, with rows that end inside a byte.
+TEST(Dib, ReadsOneAndFourBitPaletteFiles)
+{
+    for (const int bits : {1, 4, 8})
+        for (const int width : {1, 3, 9, 33}) {
+            Dib d;
+            ASSERT_TRUE(d.LoadBmpData(PaletteBmp(bits, width, 3))) << bits << " bits, width " << width;
+            ASSERT_EQ(d.Width(), width);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int index = (x + 2 * y) % (1 << bits);
+                    const uint8_t* p = d.Row(y) + 3 * x;
+                    ASSERT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{index, uint8_t(10 * index), uint8_t(20 * index)}))
+                        << bits << " bits, width " << width << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST(Dib, HostileBmpHeadersAreRefusedWithoutAllocating)
