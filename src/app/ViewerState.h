@@ -6,6 +6,7 @@
 #include "app/OwnSettings.h"
 #include "app/Settings.h"
 #include "favorites/FavoriteState.h"
+#include "platform/DevicePixels.h"
 #include "platform/Dib.h"
 #include "slideshow/SlideState.h"
 
@@ -107,7 +108,26 @@ struct ZoomFields {
     int ZoomPercent = 100;
     int ZoomFocusX = 0, ZoomFocusY = 0;
     int ZoomPixelLimit = DefaultZoomPixelLimit;
+    // The render area in device pixels (the screen's own dots): the fit, the
+    // zoom window, panes and slides are drawn at the screen's resolution, and
+    // a magnification is photo pixels per device pixel.
     int ViewWidth = 800, ViewHeight = 600;
+    double ViewPixelRatio = 1.0;  // device pixels per logical pixel of the view's screen
+
+    // The one place the render area is set: the view's logical size on a
+    // screen of that ratio.
+    void SetViewSize(QSize logical, double ratio)
+    {
+        ViewPixelRatio = ratio > 0 ? ratio : 1.0;
+        const QSize device = ToDevicePixels(logical, ViewPixelRatio);
+        ViewWidth = device.width();
+        ViewHeight = device.height();
+    }
+    // The render area as the window lays it out.
+    QSize LogicalViewSize() const
+    {
+        return {ToLogicalPixels(ViewWidth, ViewPixelRatio), ToLogicalPixels(ViewHeight, ViewPixelRatio)};
+    }
 };
 
 // Run-time flags.

@@ -62,10 +62,12 @@ void CommentFlow::Draw(int n)
     const int position = State.PhotoFixedComment != 0 ? State.PhotoFixedComment : State.CommentPosition;
     if (State.PhotoComment.isEmpty() || position == -1) return hide();
 
+    // Comments lie over the view in its own (logical) units.
+    const QSize view = State.LogicalViewSize();
     CommentPane pane;
     pane.Position = position;
-    pane.Width = panorama ? State.ViewWidth / 2 : State.ViewWidth;
-    pane.Height = State.PanoramaMode == 3 ? State.ViewHeight / 2 : State.ViewHeight;
+    pane.Width = panorama ? view.width() / 2 : view.width();
+    pane.Height = State.PanoramaMode == 3 ? view.height() / 2 : view.height();
     pane.OffsetX = panorama ? pane.Width * ((n - 1) % 2) : 0;
     if (State.PanoramaMode == 2) pane.OffsetX = pane.OffsetX == 0 ? pane.Width : 0;  // reversed pair
     pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;

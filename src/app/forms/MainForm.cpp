@@ -28,6 +28,7 @@
 #include "platform/FileTree.h"
 #include "platform/ProgramFolders.h"
 #include "platform/forms/BusyCursor.h"
+#include "platform/forms/DisplayProfile.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "platform/forms/TableKey.h"
@@ -162,6 +163,7 @@ void TMainForm::LoadOrCreateSettings()
     const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
     OwnSettingsFile::Load(State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName), State);
     ColourManagement::SetEnabled(State.ColourManagementOn);
+    ColourManagement::SetDisplayProfile(DisplayProfile::OfScreen());
     if (QFileInfo::exists(path)) {
         State.FirstRun = false;
         SettingsFile::Load(path, State);
@@ -269,8 +271,7 @@ void TMainForm::ApplyWindowSize()
     HenshuPnl->ResetHint();
     const QSize view = WindowLayout::ViewSizeFor(State.WindowSizeMode, State.CustomViewWidth,
                                                  State.CustomViewHeight);
-    State.ViewWidth = view.width();
-    State.ViewHeight = view.height();
+    State.SetViewSize(view, devicePixelRatioF());
     MenuItem(QStringLiteral("SizeNiniMenu"))
         ->setText(WindowLayout::ArbitrarySizeCaption(State.WindowSizeMode, State.CustomViewWidth,
                                                      State.CustomViewHeight));
@@ -284,7 +285,7 @@ void TMainForm::ApplyWindowSize()
     ViewImg->setGeometry(QRect(t.viewOrigin, view));
     viewer_->ResetLabelsForClass(layoutClass_);
 
-    ViewImg->Picture().SetSize(State.ViewWidth, State.ViewHeight);
+    ViewImg->SizePicture();
     if (!(State.FirstRun && !painted_)) {
         ViewImg->Picture().Fill(128, 128, 128);
         HistgramPnl->ClearChart();

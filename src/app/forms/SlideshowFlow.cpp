@@ -122,7 +122,8 @@ public:
         input_.reset();
         QApplication::restoreOverrideCursor();
         if (s_.FullScreenActive) {
-            if (!stoppedInWait) QCursor::setPos(ScreenRect().topLeft() + QPoint(s_.ViewWidth / 2, s_.ViewHeight / 2));
+            const QSize view = s_.LogicalViewSize();
+            if (!stoppedInWait) QCursor::setPos(ScreenRect().topLeft() + QPoint(view.width() / 2, view.height() / 2));
             f_.Viewer().ActiveView().ResetCursor();
         }
         s_.SlideBuffer.Clear();
@@ -280,7 +281,8 @@ void SlideshowFlow::Stop()
     Slideshow::RequestStop(s);
     if (s.FullScreenActive) {
         QApplication::changeOverrideCursor(Qt::WaitCursor);
-        QCursor::setPos(f_.screen()->geometry().topLeft() + QPoint(s.ViewWidth / 2, s.ViewHeight / 2));
+        const QSize view = s.LogicalViewSize();
+        QCursor::setPos(f_.screen()->geometry().topLeft() + QPoint(view.width() / 2, view.height() / 2));
         return;
     }
     f_.setWindowTitle(QStringLiteral("Kuvolia（スライドショー停止中）"));

@@ -52,9 +52,10 @@ TAkarusaForm::TAkarusaForm(ViewerState& state, DisplayState& display, ZoomView& 
     savedFocusX_ = state.ZoomFocusX;
     savedFocusY_ = state.ZoomFocusY;
     savedZoom_ = zoom;
-    state.ViewWidth = PreviewWidth;
-    state.ViewHeight = PreviewHeight;
-    PreviewImg->Picture().SetSize(PreviewWidth, PreviewHeight);
+    savedRatio_ = state.ViewPixelRatio;
+    state.SetViewSize({PreviewWidth, PreviewHeight}, PreviewImg->devicePixelRatioF());
+    PreviewImg->Picture().SetSize(state.ViewWidth, state.ViewHeight);
+    PreviewImg->SetPictureRatio(state.ViewPixelRatio);
     PreviewImg->Picture().Fill(128, 128, 128);
 
     AkarusaLbl->setText(lastFour(QStringLiteral("   ") + QString::number(DialogBrightness)));
@@ -158,7 +159,7 @@ void TAkarusaForm::RenderPreviewBase()
         if (state_.ZoomActive) {
             // The same share of the view: the photo as wide, relative to the preview.
             const double ratio = state_.ImageWidth / state_.ZoomScale / savedViewWidth_;
-            const double scale = state_.ImageWidth / (PreviewWidth * ratio);
+            const double scale = state_.ImageWidth / (state_.ViewWidth * ratio);
             const int percent = RoundHalfUp(100.0 / scale);
             if (!ExceedsPixelLimit(state_.ImageWidth, state_.ImageHeight, percent, state_.ZoomPixelLimit)) {
                 state_.ZoomScale = scale;
@@ -234,6 +235,7 @@ void TAkarusaForm::Close(bool accepted)
     state_.MaskImage.SetSize(1, 1);
     state_.ViewWidth = savedViewWidth_;
     state_.ViewHeight = savedViewHeight_;
+    state_.ViewPixelRatio = savedRatio_;
     state_.ZoomScale = savedScale_;
     state_.ZoomPercent = savedPercent_;
     state_.ZoomFocusX = savedFocusX_;

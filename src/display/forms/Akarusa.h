@@ -62,6 +62,7 @@ private:
     std::function<void()> rerenderMain_;
     // The view state the preview borrows, given back on closing.
     int savedViewWidth_, savedViewHeight_, savedPercent_, savedFocusX_, savedFocusY_;
+    double savedRatio_ = 1.0;
     double savedScale_;
     ZoomView savedZoom_;
     bool settingBars_ = false;

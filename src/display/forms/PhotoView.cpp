@@ -42,9 +42,17 @@ void TPhotoView::CancelDrag()
     EndDrag();
 }
 
-void TPhotoView::FillGrey()
+void TPhotoView::SizePicture()
 {
     Picture().SetSize(s_.ViewWidth, s_.ViewHeight);
+    SetPictureRatio(s_.ViewPixelRatio);
+}
+
+QPoint TPhotoView::ToPicture(QPointF logical) const { return (logical * PictureRatio()).toPoint(); }
+
+void TPhotoView::FillGrey()
+{
+    SizePicture();
     Picture().Fill(128, 128, 128);
     update();
 }
@@ -64,12 +72,14 @@ void TPhotoView::ResetCursor()
 
 void TPhotoView::Pressed(QMouseEvent* event)
 {
-    zoom_.ViewMouseX = int(event->position().x());
-    zoom_.ViewMouseY = int(event->position().y());
+    const QPoint at = ToPicture(event->position());
+    zoom_.ViewMouseX = at.x();
+    zoom_.ViewMouseY = at.y();
     if (event->button() != Qt::LeftButton || !s_.CommandsEnabled) return;
     emit focusBack();
     if (s_.ZoomActive) {
-        const QPoint screen = event->globalPosition().toPoint();
+        // The drag counts the picture's pixels: the photo follows the pointer.
+        const QPoint screen = ToPicture(event->globalPosition());
         BeginZoomDrag(zoom_, screen.x(), screen.y());
         return;
     }
@@ -80,8 +90,9 @@ void TPhotoView::Pressed(QMouseEvent* event)
 
 void TPhotoView::Moved(QMouseEvent* event)
 {
-    zoom_.ViewMouseX = int(event->position().x());
-    zoom_.ViewMouseY = int(event->position().y());
+    const QPoint at = ToPicture(event->position());
+    zoom_.ViewMouseX = at.x();
+    zoom_.ViewMouseY = at.y();
     emit hovered();
     ResetCursor();
     if (pressed_ && !photoDragging_ &&
@@ -94,7 +105,7 @@ void TPhotoView::Moved(QMouseEvent* event)
         EndDrag();  // the drag left the view
         return;
     }
-    const QPoint screen = event->globalPosition().toPoint();
+    const QPoint screen = ToPicture(event->globalPosition());
     if (MoveZoomDrag(s_, display_, zoom_, Picture(), screen.x(), screen.y()))
         repaint();  // at once: the picture follows the mouse
 }
@@ -114,7 +125,7 @@ void TPhotoView::DoubleClicked(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     zoom_.ZoomDragging = false;
-    emit doubleClicked(event->position().toPoint());
+    emit doubleClicked(ToPicture(event->position()));
 }
 
 void TPhotoView::ShowComment(int pane, Dib picture, const QRect& bounds, const QString& hint)

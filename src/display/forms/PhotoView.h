@@ -15,6 +15,9 @@ public:
     TPhotoView(ViewerState& state, DisplayState& display, QWidget* parent);
 
     ZoomView& Zoom() { return zoom_; }
+    // The picture sized to the render area (ViewWidth x ViewHeight device
+    // pixels) and shown at the state's ratio.
+    void SizePicture();
     void FillGrey();
     void FillBlack();
     // The cursor of the current mode: a hand over panes, four-way arrows in zoom.
@@ -33,6 +36,7 @@ public:
     void CancelDrag();
 
 signals:
+    // Where, in the picture's (device) pixels.
     void doubleClicked(QPoint at);
     void histogramChanged();
     void hovered();
@@ -45,6 +49,8 @@ private:
     void Moved(QMouseEvent* event);
     void EndDrag();
     void DoubleClicked(QMouseEvent* event);
+    // A point of the widget, or the screen, in the picture's pixels.
+    QPoint ToPicture(QPointF logical) const;
 
     ViewerState& s_;
     DisplayState& display_;

@@ -167,7 +167,7 @@ void TOkiniForm::BuildMenu()
 
 void TOkiniForm::LayOut()
 {
-    Grid = FavoriteGrid::SizeFor(state_.WindowSizeMode, state_.ViewWidth, state_.ViewHeight);
+    Grid = FavoriteGrid::SizeFor(state_.WindowSizeMode, state_.LogicalViewSize().width(), state_.LogicalViewSize().height());
     const int columns = Grid.Columns, rows = Grid.Rows;
     const int width = columns * FavoriteGrid::CellStepX + 214, height = rows * FavoriteGrid::CellStepY + 10;
     setFixedSize(width, height);

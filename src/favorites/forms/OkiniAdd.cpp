@@ -29,7 +29,7 @@ TOkiniAddForm::TOkiniAddForm(ViewerState& state, FavoriteStore& store, QWidget* 
 {
     using namespace DialogLook;
     setObjectName(QStringLiteral("OkiniAddForm"));
-    const int rows = FavoriteGrid::SizeFor(state.WindowSizeMode, state.ViewWidth, state.ViewHeight).Rows;
+    const int rows = FavoriteGrid::SizeFor(state.WindowSizeMode, state.LogicalViewSize().width(), state.LogicalViewSize().height()).Rows;
     const int height = rows * FavoriteGrid::CellStepY + 10;
     Apply(this, QStringLiteral("お気に入りへの追加"), Width, height);
 

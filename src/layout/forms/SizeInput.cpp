@@ -17,8 +17,9 @@ TSizeInputForm::TSizeInputForm(ViewerState& state, QWidget* parent) : QDialog(pa
 
     const bool displayed = state.PhotoDisplayed();
     if (displayed) {
-        referenceWidth_ = state.ZoomActive ? state.ViewWidth : state.ImageWidth;
-        referenceHeight_ = state.ZoomActive ? state.ViewHeight : state.ImageHeight;
+        const QSize view = state.LogicalViewSize();
+        referenceWidth_ = state.ZoomActive ? view.width() : state.ImageWidth;
+        referenceHeight_ = state.ZoomActive ? view.height() : state.ImageHeight;
         GensunMidashiLbl->setText(state.ZoomActive ? QStringLiteral("現在の写真表示サイズ")
                                                    : QStringLiteral("表示中写真の原寸サイズ"));
         GensunLbl->setText(QString::number(referenceWidth_) + "x" + QString::number(referenceHeight_));

@@ -22,7 +22,8 @@ DibView::DibView(QWidget* parent) : QWidget(parent)
 void DibView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QImage image = DibAsImage(std::as_const(picture_));
-    if (image.isNull()) painter.fillRect(rect(), QColor(128, 128, 128));
-    else painter.drawImage(0, 0, image);
+    QImage image = DibAsImage(std::as_const(picture_));
+    if (image.isNull()) return painter.fillRect(rect(), QColor(128, 128, 128));
+    image.setDevicePixelRatio(pictureRatio_);
+    painter.drawImage(0, 0, image);
 }

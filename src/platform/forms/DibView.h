@@ -1,5 +1,7 @@
 #pragma once
-// A widget that shows a Dib as it is, without copying its pixels.
+// A widget that shows a Dib as it is, without copying its pixels. A picture
+// made in a scaled screen's device pixels says so with its ratio and is
+// shown dot for dot instead of enlarged.
 
 #include "platform/Dib.h"
 
@@ -17,6 +19,9 @@ public:
     explicit DibView(QWidget* parent = nullptr);
     Dib& Picture() { return picture_; }
     const Dib& Picture() const { return picture_; }
+    // Picture pixels per logical pixel of the widget (1: one per pixel).
+    void SetPictureRatio(double ratio) { pictureRatio_ = ratio > 0 ? ratio : 1.0; }
+    double PictureRatio() const { return pictureRatio_; }
 
 signals:
     void mousePressed(QMouseEvent* event);
@@ -33,4 +38,5 @@ protected:
 
 private:
     Dib picture_;
+    double pictureRatio_ = 1.0;
 };

@@ -40,16 +40,17 @@ TFullGamenForm::TFullGamenForm(ViewerState& state, DisplayState& display, FullSc
 
 void TFullGamenForm::Open()
 {
-    screen_ = host_.Window().screen()->geometry();
+    QScreen* screen = host_.Window().screen();
+    screen_ = screen->geometry();
     s_.FullScreenActive = true;
     s_.FolderWatchActive = false;
     savedViewWidth_ = s_.ViewWidth;
     savedViewHeight_ = s_.ViewHeight;
-    s_.ViewWidth = screen_.width();
-    s_.ViewHeight = screen_.height();
+    savedRatio_ = s_.ViewPixelRatio;
+    s_.SetViewSize(screen_.size(), screen->devicePixelRatio());
     setGeometry(screen_);
     FullImg->setGeometry(0, 0, screen_.width(), screen_.height());
-    FullImg->Picture().SetSize(screen_.width(), screen_.height());
+    FullImg->SizePicture();
     FullImg->Picture().Fill(0, 0, 0);
     ParkPointer();
     paintState_ = 0;
@@ -88,6 +89,7 @@ void TFullGamenForm::Close()
     const int screenWidth = s_.ViewWidth;
     s_.ViewWidth = savedViewWidth_;
     s_.ViewHeight = savedViewHeight_;
+    s_.ViewPixelRatio = savedRatio_;
     s_.FullScreenActive = false;
     s_.FolderWatchActive = true;
     hide();

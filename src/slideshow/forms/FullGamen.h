@@ -65,6 +65,7 @@ private:
     QEventLoop loop_;
     QRect screen_;
     int savedViewWidth_ = 0, savedViewHeight_ = 0;
+    double savedRatio_ = 1.0;
     int paintState_ = 0;  // 0 not painted, 1 first paint running, 2 painted
     bool closing_ = false;
 };
