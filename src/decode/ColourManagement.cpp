@@ -35,6 +35,7 @@ struct Cache {
     std::mutex lock;
     QByteArray display;  // the display profile, empty for sRGB
     QHash<QByteArray, std::shared_ptr<Transform>> transforms;
+    std::shared_ptr<Transform> displayToSrgb;  // made when first saved
 };
 
 Cache& cache()
@@ -248,6 +249,25 @@ void transformRows(const Transform& t, Dib& picture, int from, int to)
                              cmsUInt32Number(to - from), stride, stride, 0, 0);
 }
 
+// The way back from a display profile that is not sRGB; a transform
+// without a handle when there is none.
+std::shared_ptr<Transform> displayToSrgb()
+{
+    Cache& c = cache();
+    const std::lock_guard guard(c.lock);
+    if (c.displayToSrgb) return c.displayToSrgb;
+    c.displayToSrgb = std::make_shared<Transform>();
+    if (c.display.isEmpty()) return c.displayToSrgb;
+    cmsHPROFILE display = cmsOpenProfileFromMem(c.display.constData(), cmsUInt32Number(c.display.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    if (display && srgb && cmsGetColorSpace(display) == cmsSigRgbData)
+        c.displayToSrgb->handle =
+            cmsCreateTransform(display, TYPE_BGR_8, srgb, TYPE_BGR_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+    if (display) cmsCloseProfile(display);
+    if (srgb) cmsCloseProfile(srgb);
+    return c.displayToSrgb;
+}
+
 }  // namespace
 
 void SetEnabled(bool on) { enabled = on; }
@@ -261,6 +281,7 @@ void SetDisplayProfile(const QByteArray& icc)
     if (c.display == icc) return;
     c.display = icc;
     c.transforms.clear();
+    c.displayToSrgb.reset();
     ++generation;
 }
 
@@ -287,6 +308,17 @@ bool ToDisplay(const QString& path, Dib& picture)
 {
     if (!enabled) return false;
     return Convert(EmbeddedColours::Of(path), picture);
+}
+
+bool ToSrgbForSaving(const QString& path, Dib& picture)
+{
+    if (!enabled || picture.IsEmpty()) return false;
+    const std::shared_ptr<Transform> back = displayToSrgb();
+    if (!back->handle) return false;  // the display is sRGB
+    const EmbeddedColour colour = EmbeddedColours::Of(path);
+    if (!colour.Declared() || !transformFor(colour)->handle) return false;
+    transformRows(*back, picture, 0, picture.Height());
+    return true;
 }
 
 }  // namespace ColourManagement

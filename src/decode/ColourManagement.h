@@ -25,6 +25,10 @@ void SetDisplayProfile(const QByteArray& icc);
 bool ToDisplay(const QString& path, Dib& picture);
 // The same for a declaration already read (no setting consulted).
 bool Convert(const EmbeddedColour& colour, Dib& picture);
+// A picture of the photo at path as shown (converted to a display profile
+// that is not sRGB) back to sRGB, for a file written for others. True when
+// the pixels were changed; pictures the display did not convert stay.
+bool ToSrgbForSaving(const QString& path, Dib& picture);
 
 // Which conversion the pictures get: 0 while colour management is off,
 // else a number that changes with the display profile. Pictures kept for

@@ -232,6 +232,35 @@ TEST_F(ColourManagementTest, SrgbAndUntaggedPhotosStayByteForByte)
     EXPECT_FALSE(ColourManagement::Convert({QByteArray("not a profile at all", 20)}, dib));
 }
 
+// On a screen with a wide-gamut profile, a tagged photo is shown in the
+// screen's space and saved back in sRGB; an untagged one is shown and saved
+// as decoded.
+TEST_F(ColourManagementTest, OnAWideScreenATaggedPhotoIsShownInItsSpaceAndSavedInSrgb)
+{
+    const QString adobe = folder.write("adobe.jpg", JpegWith(IccSegments(QColorSpace(QColorSpace::AdobeRgb).iccProfile(), 60000)));
+    const QString untagged = folder.write("plain.jpg", JpegWith({}));
+    const QImage stored(adobe);
+    ColourManagement::SetDisplayProfile(QColorSpace(QColorSpace::DisplayP3).iccProfile());
+    Dib shown, plain;
+    ASSERT_TRUE(DecodePhoto(adobe, ".jpg", shown));
+    ASSERT_TRUE(DecodePhoto(untagged, ".jpg", plain));
+    EXPECT_LE(MaxDifference(shown, stored.convertedToColorSpace(QColorSpace::DisplayP3)), 2);
+    Dib saved = shown, plainSaved = plain;
+    EXPECT_TRUE(ColourManagement::ToSrgbForSaving(adobe, saved));
+    // Two conversions, each rounded to 8 bits: a step more than one.
+    EXPECT_LE(MaxDifference(saved, stored.convertedToColorSpace(QColorSpace::SRgb)), 3);
+    EXPECT_FALSE(ColourManagement::ToSrgbForSaving(untagged, plainSaved));
+    EXPECT_TRUE(plainSaved == plain);
+
+    // On an sRGB screen what is shown is already sRGB.
+    ColourManagement::SetDisplayProfile({});
+    Dib srgbShown;
+    ASSERT_TRUE(DecodePhoto(adobe, ".jpg", srgbShown));
+    const Dib before = srgbShown;
+    EXPECT_FALSE(ColourManagement::ToSrgbForSaving(adobe, srgbShown));
+    EXPECT_TRUE(srgbShown == before);
+}
+
 // Thumbnails and pictures decoded ahead know which settings made them.
 TEST_F(ColourManagementTest, TheGenerationFollowsTheSettings)
 {

@@ -3,6 +3,7 @@
 #include "app/forms/KvoFlow.h"
 #include "app/forms/Main.h"
 #include "app/forms/ViewFlow.h"
+#include "decode/ColourManagement.h"
 #include "display/Adjust.h"
 #include "display/Zoom.h"
 #include "display/forms/PhotoView.h"
@@ -144,6 +145,8 @@ void ExportFlow::Export(bool panorama)
         }
     }
 
+    // Saved for other programs: sRGB, whatever the screen shows in.
+    ColourManagement::ToSrgbForSaving(KvoToPhotoName(s.DisplayedFolder + '/' + s.DisplayedPhoto), picture);
     QByteArray bytes;
     if (bmp) {
         ApplySharpness(picture, 0, 0, picture.Width(), picture.Height(), sharpness);

@@ -28,6 +28,7 @@
 #include "platform/FileTree.h"
 #include "platform/ProgramFolders.h"
 #include "platform/forms/BusyCursor.h"
+#include "platform/forms/DisplayProfile.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "platform/forms/TableKey.h"
@@ -162,6 +163,7 @@ void TMainForm::LoadOrCreateSettings()
     const QString path = State.ProgramFolder + '/' + QLatin1String(SettingsFile::FileName);
     OwnSettingsFile::Load(State.ProgramFolder + '/' + QLatin1String(OwnSettingsFile::FileName), State);
     ColourManagement::SetEnabled(State.ColourManagementOn);
+    ColourManagement::SetDisplayProfile(DisplayProfile::OfScreen());
     if (QFileInfo::exists(path)) {
         State.FirstRun = false;
         SettingsFile::Load(path, State);
