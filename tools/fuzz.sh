@@ -8,6 +8,8 @@
 #   BUILD/fuzz-seeds/T     the starting inputs (remade by make_fuzz_seeds)
 #   BUILD/fuzz-findings/   crash-, leak-, timeout- and oom- inputs, named T-...
 #   BUILD/fuzz-logs/T.log  libFuzzer's output
+# FUZZ_TIMEOUT (seconds, default 10) is how long one input may take before it
+# counts as a finding; LSAN_OPTIONS and the like pass through to the targets.
 # The last lines printed are one summary line per target.
 set -u
 if [ $# -lt 2 ]; then
@@ -29,7 +31,7 @@ run_one() {
     while :; do
         local left=$(( seconds - (SECONDS - started) ))
         [ "$left" -ge 5 ] || break
-        nice -n 19 "$build/$target" -max_total_time="$left" -timeout=10 -rss_limit_mb=2560 \
+        nice -n 19 "$build/$target" -max_total_time="$left" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2560 \
             -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$target-" \
             "$corpus" "$seeds" >> "$log" 2>&1
         status=$?
