@@ -2,13 +2,16 @@
 
 #include "decode/ExifReader.h"
 #include "decode/FileChunks.h"
+#include "plugins/JxlColour.h"
 
 #include <QMap>
 #include <QtEndian>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <zlib.h>
 
 namespace EmbeddedColours {
@@ -218,9 +221,81 @@ EmbeddedColour ofHeif(const Read& read, qint64 fileSize)
     return colour;
 }
 
+// ---- JPEG XL: the colour of the pixels libjxl gives the plug-in
+
+// Reading the headers takes little memory; a file that asks for more is
+// damage or a trick, refused before it is allocated.
+constexpr size_t MaxJxlAllocation = 64 << 20;
+// The headers and the profile come first; boxes of metadata may precede
+// them in a container.
+constexpr qint64 MaxJxlHead = 16 << 20;
+
+void* jxlAlloc(void*, size_t size) { return size <= MaxJxlAllocation ? std::malloc(size) : nullptr; }
+void jxlFree(void*, void* address) { std::free(address); }
+
+bool isSrgb(const JxlColorEncoding& c)
+{
+    return c.color_space == JXL_COLOR_SPACE_RGB && c.white_point == JXL_WHITE_POINT_D65 &&
+           c.primaries == JXL_PRIMARIES_SRGB && c.transfer_function == JXL_TRANSFER_FUNCTION_SRGB;
+}
+
+// Asked as the plug-in asks: the profile of the pixels it then receives
+// (sRGB for a picture stored as XYB, its own space for one that is not).
+EmbeddedColour jxlDataColour(JxlDecoder* dec, bool grey)
+{
+    // A grey picture comes as grey levels; the conversion is for RGB.
+    if (grey) return {};
+    JxlColour::PreferSrgb(dec, false);
+    constexpr JxlColorProfileTarget Data = JXL_COLOR_PROFILE_TARGET_DATA;
+    JxlColorEncoding encoded{};
+    if (JxlDecoderGetColorAsEncodedProfile(dec, nullptr, Data, &encoded) == JXL_DEC_SUCCESS && isSrgb(encoded)) return {};
+    size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(dec, nullptr, Data, &size) != JXL_DEC_SUCCESS || size == 0 || qint64(size) > MaxProfile)
+        return {};
+    EmbeddedColour colour;
+    colour.Icc.resize(qsizetype(size));
+    if (JxlDecoderGetColorAsICCProfile(dec, nullptr, Data, reinterpret_cast<uint8_t*>(colour.Icc.data()), size) !=
+        JXL_DEC_SUCCESS)
+        return {};
+    return colour;
+}
+
+EmbeddedColour ofJxl(const Read& read, qint64 fileSize)
+{
+    const JxlMemoryManager memory{nullptr, jxlAlloc, jxlFree};
+    const std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> dec(JxlDecoderCreate(&memory), JxlDecoderDestroy);
+    if (!dec || JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING) != JXL_DEC_SUCCESS)
+        return {};
+    QByteArray input;  // what the decoder has not taken yet, then the next piece
+    qint64 next = 0;
+    JxlBasicInfo basic{};
+    for (;;) {
+        switch (JxlDecoderProcessInput(dec.get())) {
+        case JXL_DEC_NEED_MORE_INPUT: {
+            if (next >= fileSize || next >= MaxJxlHead) return {};
+            const size_t kept = JxlDecoderReleaseInput(dec.get());
+            const QByteArray piece = read(next, std::max<qint64>(64 * 1024, next));
+            if (piece.isEmpty()) return {};
+            input = input.right(qsizetype(kept)) + piece;
+            next += piece.size();
+            JxlDecoderSetInput(dec.get(), reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
+            if (next >= fileSize) JxlDecoderCloseInput(dec.get());
+            break;
+        }
+        case JXL_DEC_BASIC_INFO:
+            if (JxlDecoderGetBasicInfo(dec.get(), &basic) != JXL_DEC_SUCCESS) return {};
+            break;
+        case JXL_DEC_COLOR_ENCODING: return jxlDataColour(dec.get(), basic.num_color_channels == 1);
+        default: return {};
+        }
+    }
+}
+
 EmbeddedColour ofAny(const Read& read, qint64 size)
 {
     const QByteArray head = read(0, 12);
+    const JxlSignature jxl = JxlSignatureCheck(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    if (jxl == JXL_SIG_CODESTREAM || jxl == JXL_SIG_CONTAINER) return ofJxl(read, size);
     if (FileChunks::IsJpeg(head)) return ofJpeg(read);
     if (FileChunks::IsPng(head)) return ofPng(read);
     if (head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4))) return ofTiff(read);

@@ -4,6 +4,8 @@
 // iCCP, TIFF tag 34675, WebP ICCP, HEIF colr), or what stands in for one
 // (a PNG's gAMA and cHRM, a HEIF's coded primaries, a camera's Exif
 // ColorSpace "uncalibrated" with interoperability index R03 = Adobe RGB).
+// A JPEG XL's is the profile libjxl gives for the pixels the plug-in
+// receives: none for a picture libjxl turns into sRGB itself.
 // A file that declares sRGB, or nothing, declares nothing here.
 
 #include <QByteArray>

@@ -1,7 +1,9 @@
 // JPEG XL image plug-in on libjxl: still images and the first frame of an
 // animation (as its canvas shows it), upright as the file's orientation
-// says; colours asked of the decoder in sRGB; transparency over a white
-// ground.
+// says; colours asked of the decoder in sRGB where it has the choice
+// (JxlColour.h), else as stored for the viewer to convert; transparency
+// over a white ground.
+#include "plugins/JxlColour.h"
 #include "plugins/PluginKit.h"
 
 #include <jxl/decode.h>
@@ -29,19 +31,6 @@ struct Decoder {
     }
 };
 
-// Pictures with an encoded colour space may be given in any; sRGB is what
-// the viewer shows. Files that keep their original profile come as stored.
-void PreferSrgb(JxlDecoder* dec, bool grey)
-{
-    JxlColorEncoding srgb{};
-    srgb.color_space = grey ? JXL_COLOR_SPACE_GRAY : JXL_COLOR_SPACE_RGB;
-    srgb.white_point = JXL_WHITE_POINT_D65;
-    srgb.primaries = JXL_PRIMARIES_SRGB;
-    srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
-    srgb.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
-    JxlDecoderSetPreferredColorProfile(dec, &srgb);
-}
-
 // The size of the picture as shown: orientations 5 to 8 swap the sides.
 void UprightSize(const JxlBasicInfo& b, uint32_t& w, uint32_t& h)
 {
@@ -68,7 +57,7 @@ int32_t Decode(const std::vector<uint8_t>& data, spi::Output24& picture)
             if (basic.alpha_bits == 0) format.num_channels = 3;
             JxlResizableParallelRunnerSetThreads(d.runner, JxlResizableParallelRunnerSuggestThreads(w, h));
             break;
-        case JXL_DEC_COLOR_ENCODING: PreferSrgb(d.dec, basic.num_color_channels == 1); break;
+        case JXL_DEC_COLOR_ENCODING: JxlColour::PreferSrgb(d.dec, basic.num_color_channels == 1); break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             size_t size = 0;
             if (JxlDecoderImageOutBufferSize(d.dec, &format, &size) != JXL_DEC_SUCCESS ||

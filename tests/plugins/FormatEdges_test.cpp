@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <jxl/encode.h>
+#include <lcms2.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
@@ -138,67 +138,6 @@ bool WriteGifFrame(const QString& path, int screenWidth, int screenHeight, int l
     bytes.remove(13, 3 * 256);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Lossless quadrants; an animation adds a black second frame. orientation:
-// how the stored pixels are to be turned (the quadrants are stored as they
-// are either way).
-bool WriteJxl(const QString& path, int orientation, bool animated)
-{
-    JxlEncoder* encoder = JxlEncoderCreate(nullptr);
-    if (!encoder) return false;
-    JxlBasicInfo basic;
-    JxlEncoderInitBasicInfo(&basic);
-    basic.xsize = FixtureWidth;
-    basic.ysize = FixtureHeight;
-    basic.bits_per_sample = 8;
-    basic.num_color_channels = 3;
-    basic.uses_original_profile = JXL_TRUE;
-    basic.orientation = JxlOrientation(orientation);
-    basic.have_animation = animated;
-    basic.animation.tps_numerator = 10;
-    basic.animation.tps_denominator = 1;
-    JxlColorEncoding srgb;
-    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
-    JxlEncoderFrameSettings* settings = nullptr;
-    bool ok = JxlEncoderSetBasicInfo(encoder, &basic) == JXL_ENC_SUCCESS &&
-              JxlEncoderSetColorEncoding(encoder, &srgb) == JXL_ENC_SUCCESS &&
-              (settings = JxlEncoderFrameSettingsCreate(encoder, nullptr)) &&
-              JxlEncoderSetFrameLossless(settings, JXL_TRUE) == JXL_ENC_SUCCESS;
-    const std::vector<uint8_t> rgba = QuadrantRgba();
-    std::vector<uint8_t> rgb;
-    for (size_t i = 0; i < rgba.size(); ++i)
-        if (i % 4 != 3) rgb.push_back(rgba[i]);
-    const JxlPixelFormat rgbFormat{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    for (int frame = 0; ok && frame < (animated ? 2 : 1); ++frame) {
-        if (animated) {
-            JxlFrameHeader header;
-            JxlEncoderInitFrameHeader(&header);
-            header.duration = 1;
-            ok = JxlEncoderSetFrameHeader(settings, &header) == JXL_ENC_SUCCESS;
-        }
-        if (frame == 1) std::fill(rgb.begin(), rgb.end(), 0);
-        ok = ok && JxlEncoderAddImageFrame(settings, &rgbFormat, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS;
-    }
-    JxlEncoderCloseInput(encoder);
-    std::vector<uint8_t> out(4096);
-    uint8_t* next = out.data();
-    size_t avail = out.size();
-    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
-    while (ok && (status = JxlEncoderProcessOutput(encoder, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
-        const size_t used = size_t(next - out.data());
-        out.resize(out.size() * 2);
-        next = out.data() + used;
-        avail = out.size() - used;
-    }
-    ok = ok && status == JXL_ENC_SUCCESS;
-    if (ok) {
-        out.resize(size_t(next - out.data()));
-        QFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size())) == qint64(out.size());
-    }
-    JxlEncoderDestroy(encoder);
-    return ok;
 }
 
 // A minimal DNG: the sensor data of the quadrants in an RGGB mosaic (16-bit,
@@ -493,7 +432,7 @@ TEST_F(FormatEdgesTest, JpegXlOpensUprightAndItsFirstFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.file(c.name);
-        ASSERT_TRUE(WriteJxl(path, c.orientation, c.animated));
+        ASSERT_TRUE(WriteJxl(path, {c.orientation, c.animated}));
         const Dib out = decoded(path);
         const bool sideways = c.orientation == 6;
         ASSERT_EQ(out.Width(), sideways ? FixtureHeight : FixtureWidth);
@@ -579,4 +518,90 @@ TEST_F(FormatEdgesTest, HeicInDisplayP3IsReadAndConverted)
     const Rgb red = PixelAt(converted, 16, 12), storedRed = PixelAt(asStored, 16, 12);
     EXPECT_GT(red.r, storedRed.r) << Text(red) << " from " << Text(storedRed);
     SetPluginLoader({});
+}
+
+namespace {
+
+// The sRGB colours lcms2 makes of the quadrants' samples read in a profile.
+std::array<Rgb, 4> ReferenceSrgb(const QByteArray& icc)
+{
+    cmsHPROFILE from = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(from, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    std::array<Rgb, 4> out{};
+    for (size_t i = 0; transform && i < out.size(); ++i) {
+        const Rgb& c = QuadrantColours[i];
+        const uint8_t in[3] = {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)};
+        uint8_t converted[3];
+        cmsDoTransform(transform, in, converted, 1);
+        out[i] = {converted[0], converted[1], converted[2]};
+    }
+    if (transform) cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    if (from) cmsCloseProfile(from);
+    return out;
+}
+
+}  // namespace
+
+// A JPEG XL whose samples are Display P3 or Adobe RGB shows the sRGB colours
+// lcms2 makes of them, converted once: by the viewer when the plug-in gets
+// the samples as stored, by libjxl when the picture is stored as XYB and the
+// plug-in asks it for sRGB. An sRGB one shows as stored.
+TEST_F(FormatEdgesTest, JpegXlColoursAreConvertedOnce)
+{
+    SetPluginLoader([](const QString& path, Dib& out) { return host->Decode(path, out); });
+    ColourManagement::SetEnabled(true);
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const struct Case {
+        const char* name;
+        JxlKind kind;
+        QByteArray samples;   // the profile the samples are in; empty = sRGB
+        bool viewerConverts;  // else libjxl gives sRGB, or it is sRGB
+        int tolerance;
+    } cases[] = {
+        {"p3 profile", {.icc = p3}, p3, true, 2},
+        {"adobe rgb profile", {.icc = adobe}, adobe, true, 2},
+        {"p3 profile in a container", {.icc = p3, .container = true}, p3, true, 2},
+        {"p3 colour encoding", {.p3 = true}, p3, true, 2},
+        {"p3 profile as xyb", {.lossy = true, .icc = p3}, p3, false, 3},
+        {"p3 colour encoding as xyb", {.lossy = true, .p3 = true}, p3, false, 3},
+        {"srgb", {}, {}, false, 0},
+        {"srgb as xyb", {.lossy = true}, {}, false, 3},
+    };
+    const PluginRouting plugins{true, true, true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QString(c.name).replace(' ', '-') + ".jxl");
+        ASSERT_TRUE(WriteJxl(path, c.kind));
+        EXPECT_EQ(EmbeddedColours::Of(path).Declared(), c.viewerConverts);
+        Dib asStored, shown;
+        ASSERT_TRUE(host->Decode(path, asStored));
+        ASSERT_TRUE(DecodePhoto(path, ".jxl", shown, plugins));
+        const std::array<Rgb, 4> expected = c.samples.isEmpty() ? QuadrantColours : ReferenceSrgb(c.samples);
+        EXPECT_EQ(QuadrantMismatch(shown, expected, c.tolerance).toStdString(), "");
+        if (!c.viewerConverts) {
+            EXPECT_TRUE(shown == asStored) << "converted twice";
+        }
+    }
+    SetPluginLoader({});
+}
+
+// A JPEG XL cut anywhere declares its whole profile or nothing.
+TEST_F(FormatEdgesTest, JpegXlCutShortDeclaresItsWholeProfileOrNothing)
+{
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QString path = folder.file("p3.jxl");
+    ASSERT_TRUE(WriteJxl(path, {.icc = p3, .container = true}));
+    const QByteArray bytes = ReadAll(path);
+    const QByteArray whole = EmbeddedColours::OfData(bytes).Icc;
+    ASSERT_FALSE(whole.isEmpty());
+    int declared = 0;
+    for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
+        const EmbeddedColour colour = EmbeddedColours::OfData(bytes.left(cut));
+        ASSERT_TRUE(colour.Icc.isEmpty() || colour.Icc == whole) << "cut at " << cut;
+        declared += colour.Declared();
+    }
+    EXPECT_GT(declared, 0) << "the profile comes before the picture";
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <QImage>
 #include <gif_lib.h>
+#include <jxl/encode.h>
 #include <libheif/heif.h>
 #include <tiffio.h>
 #include <vector>
@@ -166,6 +167,78 @@ bool WriteHeif(const QString& path, HeifCodec codec, int orientation, const QByt
     if (image) heif_image_release(image);
     if (encoder) heif_encoder_release(encoder);
     heif_context_free(ctx);
+    return ok;
+}
+
+namespace {
+
+bool SetJxlColour(JxlEncoder* encoder, const JxlKind& k)
+{
+    if (!k.icc.isEmpty())
+        return JxlEncoderSetICCProfile(encoder, reinterpret_cast<const uint8_t*>(k.icc.constData()), size_t(k.icc.size())) ==
+               JXL_ENC_SUCCESS;
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+    if (k.p3) colour.primaries = JXL_PRIMARIES_P3;
+    return JxlEncoderSetColorEncoding(encoder, &colour) == JXL_ENC_SUCCESS;
+}
+
+bool WriteJxlOutput(JxlEncoder* encoder, const QString& path)
+{
+    std::vector<uint8_t> out(4096);
+    uint8_t* next = out.data();
+    size_t avail = out.size();
+    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
+    while ((status = JxlEncoderProcessOutput(encoder, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
+        const size_t used = size_t(next - out.data());
+        out.resize(out.size() * 2);
+        next = out.data() + used;
+        avail = out.size() - used;
+    }
+    return status == JXL_ENC_SUCCESS && WriteBytes(path, out.data(), size_t(next - out.data()));
+}
+
+}  // namespace
+
+bool WriteJxl(const QString& path, const JxlKind& k)
+{
+    JxlEncoder* encoder = JxlEncoderCreate(nullptr);
+    if (!encoder) return false;
+    JxlBasicInfo basic;
+    JxlEncoderInitBasicInfo(&basic);
+    basic.xsize = FixtureWidth;
+    basic.ysize = FixtureHeight;
+    basic.bits_per_sample = 8;
+    basic.num_color_channels = 3;
+    basic.uses_original_profile = !k.lossy;
+    basic.orientation = JxlOrientation(k.orientation);
+    basic.have_animation = k.animated;
+    basic.animation.tps_numerator = 10;
+    basic.animation.tps_denominator = 1;
+    JxlEncoderFrameSettings* settings = nullptr;
+    bool ok = JxlEncoderUseContainer(encoder, k.container) == JXL_ENC_SUCCESS &&
+              JxlEncoderSetBasicInfo(encoder, &basic) == JXL_ENC_SUCCESS && SetJxlColour(encoder, k) &&
+              (settings = JxlEncoderFrameSettingsCreate(encoder, nullptr)) &&
+              (k.lossy ? JxlEncoderSetFrameDistance(settings, 0.1f) : JxlEncoderSetFrameLossless(settings, JXL_TRUE)) ==
+                  JXL_ENC_SUCCESS;
+    const std::vector<uint8_t> rgba = RgbaPixels(false);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        if (i % 4 != 3) rgb.push_back(rgba[i]);
+    const JxlPixelFormat rgbFormat{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    for (int frame = 0; ok && frame < (k.animated ? 2 : 1); ++frame) {
+        if (k.animated) {
+            JxlFrameHeader header;
+            JxlEncoderInitFrameHeader(&header);
+            header.duration = 1;
+            ok = JxlEncoderSetFrameHeader(settings, &header) == JXL_ENC_SUCCESS;
+        }
+        if (frame == 1) std::fill(rgb.begin(), rgb.end(), 0);
+        ok = ok && JxlEncoderAddImageFrame(settings, &rgbFormat, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS;
+    }
+    JxlEncoderCloseInput(encoder);
+    ok = ok && WriteJxlOutput(encoder, path);
+    JxlEncoderDestroy(encoder);
     return ok;
 }
 

@@ -38,6 +38,17 @@ enum class HeifCodec { Hevc, Av1 };
 // icc: a colour profile written as the picture's own (none when empty).
 bool WriteHeif(const QString& path, HeifCodec codec, int orientation = 1, const QByteArray& icc = {});
 
+// JPEG XL of the quadrants; an animation adds a black second frame.
+struct JxlKind {
+    int orientation = 1;  // how the stored pixels are to be turned (stored as they are)
+    bool animated = false;
+    bool lossy = false;   // stored as XYB; else lossless, the samples as given
+    QByteArray icc{};     // the profile the samples are in; sRGB when empty
+    bool p3 = false;      // without icc: Display P3 named by the colour encoding
+    bool container = false;  // the codestream inside the boxed file format
+};
+bool WriteJxl(const QString& path, const JxlKind& kind = {});
+
 struct TiffKind {
     const char* name;
     int compression;  // a TIFFTAG_COMPRESSION value
