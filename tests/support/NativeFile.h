@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <utility>
 #include <unistd.h>
 
 // "カメラ" in CP932: bytes that are no UTF-8 text.
