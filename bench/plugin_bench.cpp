@@ -3,7 +3,10 @@
 // library decoding the same file in this process: HEIC with libheif, WebP
 // with libwebp, PNG with libpng, JPEG XL with libjxl (on as many threads as
 // it suggests, as the plug-in does). Prints the ratios; target 1.2x or less.
+// And a camera RAW (a DNG) whose 24 MP JPEG preview is what the view shows,
+// through the host, against libjpeg decoding that JPEG alone: target 1.3x.
 
+#include "BenchSupport.h"
 #include "decode/PluginHost.h"
 #include "support/PhotoFixtures.h"
 
@@ -27,14 +30,6 @@
 namespace {
 
 constexpr int Width = 4000, Height = 3000, Rounds = 7;
-
-double TimeMs(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 std::vector<uint8_t> RgbOf(const Dib& photo)
 {
@@ -207,6 +202,35 @@ size_t LibjxlDecode(const QString& path)
     return bytes;
 }
 
+// A 24 MP DNG shown by its JPEG preview, against libjpeg decoding that JPEG.
+int RawPreview(const QTemporaryDir& dir, PluginHost& host)
+{
+    constexpr int RawWidth = 6000, RawHeight = 4000;
+    const QString jpeg = dir.filePath("preview.jpg"), dng = dir.filePath("photo.dng");
+    QFile preview(jpeg);
+    if (!WriteTestPhoto(jpeg, RawWidth, RawHeight) || !preview.open(QIODevice::ReadOnly) ||
+        !WriteDngWithJpegPreview(dng, preview.readAll(), RawWidth, RawHeight)) {
+        std::fprintf(stderr, "could not write the DNG\n");
+        return 1;
+    }
+    const QByteArray native = QFile::encodeName(jpeg);
+    std::vector<uint8_t> pixels;
+    Dib out;
+    if (!host.Decode(dng, out) || out.Width() != RawWidth || PlainLibjpegDecode(native.constData(), pixels) == 0) {
+        std::fprintf(stderr, "DNG preview: decoding failed (%d wide)\n", out.Width());
+        return 1;
+    }
+    std::vector<double> viaHost, alone;
+    for (int i = 0; i < Rounds; ++i) {
+        viaHost.push_back(TimeMs([&] { host.Decode(dng, out); }));
+        alone.push_back(TimeMs([&] { PlainLibjpegDecode(native.constData(), pixels); }));
+    }
+    const double h = Median(viaHost), a = Median(alone);
+    std::printf("24 MP DNG by its JPEG preview through the plug-in host %7.1f ms, libjpeg alone on the preview %7.1f ms, "
+                "ratio %.2f (target <= 1.3)\n", h, a, h / a);
+    return 0;
+}
+
 }  // namespace
 
 int main()
@@ -250,5 +274,5 @@ int main()
         std::printf("12 MP %-15s through the plug-in host %7.1f ms, library alone %7.1f ms, ratio %.2f (target <= 1.2)\n",
                     f.name, h, a, h / a);
     }
-    return 0;
+    return RawPreview(dir, host);
 }

@@ -19,6 +19,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -124,6 +127,15 @@ static inline SpiHandle SpiAlloc(size_t size)
     if (size > SIZE_MAX - SPI_BLOCK_PREFIX) return NULL;
     unsigned char* block = (unsigned char*)malloc(SPI_BLOCK_PREFIX + size);
     if (!block) return NULL;
+#ifdef __linux__
+    /* A picture's rows: fresh memory whose every page the decoder touches
+     * once. Huge pages take one fault per 2 MB instead of one per 4 kB. */
+    if (size >= ((size_t)8 << 20)) {
+        const uintptr_t page = 4096, start = ((uintptr_t)block + page - 1) & ~(page - 1);
+        const uintptr_t end = ((uintptr_t)block + SPI_BLOCK_PREFIX + size) & ~(page - 1);
+        madvise((void*)start, end - start, MADV_HUGEPAGE);
+    }
+#endif
     uint64_t recorded = (uint64_t)size;
     memcpy(block, &recorded, sizeof recorded);
     return block;

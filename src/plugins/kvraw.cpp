@@ -9,6 +9,7 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <jpeglib.h>
 #include <libraw/libraw.h>
 #include <memory>
@@ -49,35 +50,6 @@ struct JpegError {
 
 void JpegSilent(j_common_ptr, int) {}
 
-// The preview's pixels as stored (sideways when the camera was turned).
-bool DecodeJpeg(const uint8_t* bytes, size_t size, std::vector<uint8_t>& bgr, int& w, int& h)
-{
-    jpeg_decompress_struct c{};
-    JpegError error;
-    c.err = jpeg_std_error(&error.base);
-    error.base.error_exit = JpegFail;
-    error.base.emit_message = JpegSilent;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&c);
-        return false;
-    }
-    jpeg_create_decompress(&c);
-    jpeg_mem_src(&c, bytes, static_cast<unsigned long>(size));
-    jpeg_read_header(&c, TRUE);
-    c.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&c);
-    w = int(c.output_width), h = int(c.output_height);
-    if (!spi::SizeAccepted(w, h) || c.output_components != 3) JpegFail(reinterpret_cast<j_common_ptr>(&c));
-    bgr.resize(size_t(w) * size_t(h) * 3);
-    while (c.output_scanline < c.output_height) {
-        JSAMPROW row = &bgr[size_t(c.output_scanline) * size_t(w) * 3];
-        jpeg_read_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_decompress(&c);
-    jpeg_destroy_decompress(&c);
-    return true;
-}
-
 // LibRaw's orientation codes: 3 half a turn, 5 a quarter turn left, 6 a
 // quarter turn right.
 int32_t PlaceUpright(const std::vector<uint8_t>& bgr, int w, int h, int flip, spi::Output24& picture)
@@ -99,6 +71,55 @@ int32_t PlaceUpright(const std::vector<uint8_t>& bgr, int w, int h, int flip, sp
     return SPI_SUCCESS;
 }
 
+// A JPEG preview decoded upright: straight into the picture when stored
+// upright or upside down, through a buffer when turned a quarter. False,
+// with nothing kept, when the preview is broken or `wanted` refuses its size.
+bool DecodeJpegUpright(const uint8_t* bytes, size_t size, int flip, const std::function<bool(int, int)>& wanted,
+                       spi::Output24& picture, int32_t& result)
+{
+    jpeg_decompress_struct c{};
+    JpegError error;
+    std::vector<uint8_t> bgr;
+    c.err = jpeg_std_error(&error.base);
+    error.base.error_exit = JpegFail;
+    error.base.emit_message = JpegSilent;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&c);
+        return false;
+    }
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&c, TRUE);
+    c.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&c);
+    const int w = int(c.output_width), h = int(c.output_height);
+    const bool quarter = flip == 5 || flip == 6;
+    bool ready = spi::SizeAccepted(w, h) && c.output_components == 3 && wanted(w, h);
+    if (ready && quarter) bgr.resize(size_t(w) * size_t(h) * 3);
+    else if (ready) ready = picture.Make(w, h);
+    if (!ready) {
+        jpeg_destroy_decompress(&c);
+        return false;
+    }
+    while (c.output_scanline < c.output_height) {
+        const int y = int(c.output_scanline);
+        JSAMPROW row = quarter ? &bgr[size_t(y) * size_t(w) * 3] : picture.Row(flip == 3 ? h - 1 - y : y);
+        jpeg_read_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    if (quarter) {
+        result = PlaceUpright(bgr, w, h, flip, picture);
+        return true;
+    }
+    for (int y = 0; flip == 3 && y < h; ++y) {  // rows were placed bottom first; now each row right to left
+        uint8_t* row = picture.Row(y);
+        for (int l = 0, r = w - 1; l < r; ++l, --r) std::swap_ranges(row + l * 3, row + l * 3 + 3, row + r * 3);
+    }
+    result = SPI_SUCCESS;
+    return true;
+}
+
 // The embedded preview, when it is a JPEG or bitmap of at least half the
 // sensor's size. False leaves the picture to the demosaic.
 bool FromPreview(LibRaw& raw, spi::Output24& picture, int32_t& result)
@@ -106,21 +127,18 @@ bool FromPreview(LibRaw& raw, spi::Output24& picture, int32_t& result)
     const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
     const libraw_image_sizes_t& s = raw.imgdata.sizes;
     if (raw.unpack_thumb() != LIBRAW_SUCCESS || !t.thumb) return false;
-    std::vector<uint8_t> bgr;
-    int w = 0, h = 0;
-    if (t.tformat == LIBRAW_THUMBNAIL_JPEG) {
-        if (!DecodeJpeg(reinterpret_cast<const uint8_t*>(t.thumb), t.tlength, bgr, w, h)) return false;
-    } else if (t.tformat == LIBRAW_THUMBNAIL_BITMAP && t.tcolors == 3 &&
-               size_t(t.twidth) * t.theight * 3 <= t.tlength) {
-        w = t.twidth, h = t.theight;
-        bgr.assign(t.thumb, t.thumb + size_t(w) * size_t(h) * 3);
-        for (size_t i = 0; i + 2 < bgr.size(); i += 3) std::swap(bgr[i], bgr[i + 2]);
-    } else {
-        return false;
-    }
     // The sensor's sides before turning; a preview may be stored either way.
-    const int longSide = std::max(w, h), sensorLong = std::max(s.width, s.height);
-    if (2 * longSide < sensorLong) return false;
+    const auto wanted = [sensorLong = std::max(s.width, s.height)](int w, int h) {
+        return 2 * std::max(w, h) >= sensorLong;
+    };
+    if (t.tformat == LIBRAW_THUMBNAIL_JPEG)
+        return DecodeJpegUpright(reinterpret_cast<const uint8_t*>(t.thumb), t.tlength, s.flip, wanted, picture, result);
+    if (t.tformat != LIBRAW_THUMBNAIL_BITMAP || t.tcolors != 3 || size_t(t.twidth) * t.theight * 3 > t.tlength ||
+        !wanted(t.twidth, t.theight))
+        return false;
+    const int w = t.twidth, h = t.theight;
+    std::vector<uint8_t> bgr(t.thumb, t.thumb + size_t(w) * size_t(h) * 3);
+    for (size_t i = 0; i + 2 < bgr.size(); i += 3) std::swap(bgr[i], bgr[i + 2]);
     result = PlaceUpright(bgr, w, h, s.flip, picture);
     return true;
 }
@@ -172,8 +190,11 @@ int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitm
     // LibRaw's state is large: on the heap, not the worker's stack.
     auto raw = std::make_unique<LibRaw>();
     if (raw->open_file(buf) != LIBRAW_SUCCESS) return SPI_UNKNOWN_FORMAT;
-    spi::Output24 picture;
     int32_t result = SPI_SUCCESS;
-    if (!FromPreview(*raw, picture, result)) result = Develop(*raw, picture);
-    return result == SPI_SUCCESS ? picture.HandOver(bitmapInfo, bits) : result;
+    // A preview given up half made is freed with its own picture.
+    spi::Output24 preview;
+    if (FromPreview(*raw, preview, result)) return result == SPI_SUCCESS ? preview.HandOver(bitmapInfo, bits) : result;
+    spi::Output24 developed;
+    result = Develop(*raw, developed);
+    return result == SPI_SUCCESS ? developed.HandOver(bitmapInfo, bits) : result;
 }

@@ -5,10 +5,12 @@
 #include "decode/ColourManagement.h"
 #include "decode/Decoders.h"
 #include "decode/EmbeddedColour.h"
+#include "decode/JpegCodec.h"
 #include "decode/PluginHost.h"
 #include "platform/NativeNames.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
+#include "support/PhotoFixtures.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -477,6 +479,38 @@ TEST_F(FormatEdgesTest, CameraRawShowsItsPreviewOrItsDevelopedSensorData)
     EXPECT_FALSE(host->Decode(folder.write("text.nef", "not a raw file"), out));
     ASSERT_TRUE(WriteDng(folder.file("raw-as.tif"), true, 1));
     EXPECT_TRUE(host->Decode(folder.file("raw-as.tif"), out));
+}
+
+// A DNG whose full-size preview is a JPEG, as most are: shown by that
+// preview, upright for each way the camera was held.
+TEST_F(FormatEdgesTest, CameraRawShowsItsJpegPreviewUpright)
+{
+    Dib quadrants(FixtureWidth, FixtureHeight);
+    for (int y = 0; y < FixtureHeight; ++y)
+        for (int x = 0; x < FixtureWidth; ++x) {
+            const Rgb c = QuadrantColourAt(x, y);
+            uint8_t* p = quadrants.Row(y) + x * 3;
+            p[0] = uint8_t(c.b), p[1] = uint8_t(c.g), p[2] = uint8_t(c.r);
+        }
+    const QByteArray jpeg = JpegCodec::Encode(quadrants, 95);
+    const std::array<Rgb, 4>& q = QuadrantColours;
+    const struct {
+        int orientation;
+        bool quarter;
+        std::array<Rgb, 4> shown;
+    } cases[] = {
+        {1, false, q},
+        {3, false, {{q[3], q[2], q[1], q[0]}}},
+        {6, true, {{q[2], q[0], q[3], q[1]}}},
+        {8, true, {{q[1], q[3], q[0], q[2]}}},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.file(QStringLiteral("jpeg-preview-%1.dng").arg(c.orientation));
+        ASSERT_TRUE(WriteDngWithJpegPreview(path, jpeg, FixtureWidth, FixtureHeight, c.orientation));
+        const Dib shown = decoded(path);
+        ASSERT_EQ(shown.Width(), c.quarter ? FixtureHeight : FixtureWidth) << "orientation " << c.orientation;
+        EXPECT_EQ(QuadrantMismatch(shown, c.shown, 12).toStdString(), "") << "orientation " << c.orientation;
+    }
 }
 
 // A photo named in bytes that are not UTF-8 (a camera's CP932 name) reaches

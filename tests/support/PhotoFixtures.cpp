@@ -1,7 +1,10 @@
 #include "support/PhotoFixtures.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -175,4 +178,100 @@ QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc)
     QByteArray tagged = jpeg;
     tagged.insert(2, QByteArray("\xFF\xE2", 2) + QByteArray(length, 2) + payload);
     return tagged;
+}
+
+namespace {
+
+// A little-endian TIFF directory: entries sorted by tag, values longer than
+// four bytes placed after the directory.
+class TiffDirectory {
+public:
+    void Add(uint16_t tag, uint16_t type, uint32_t count, QByteArray value)
+    {
+        entries_.push_back({tag, type, count, std::move(value)});
+    }
+    void AddLong(uint16_t tag, uint32_t v) { Add(tag, 4, 1, Le(v, 4)); }
+    void AddShort(uint16_t tag, uint16_t v) { Add(tag, 3, 1, Le(v, 2)); }
+    void AddText(uint16_t tag, const char* text) { Add(tag, 2, uint32_t(std::strlen(text) + 1), QByteArray(text, qsizetype(std::strlen(text) + 1))); }
+    // The directory written at `at`, pointing to `next`.
+    QByteArray Bytes(uint32_t at, uint32_t next) const
+    {
+        QByteArray dir = Le(uint32_t(entries_.size()), 2), data;
+        uint32_t dataAt = at + 2 + uint32_t(entries_.size()) * 12 + 4;
+        for (const Entry& e : entries_) {
+            dir += Le(e.tag, 2) + Le(e.type, 2) + Le(e.count, 4);
+            if (e.value.size() <= 4) {
+                dir += e.value.leftJustified(4, '\0');
+            } else {
+                dir += Le(dataAt + uint32_t(data.size()), 4);
+                data += e.value;
+                if (data.size() % 2) data += '\0';
+            }
+        }
+        return dir + Le(next, 4) + data;
+    }
+    static QByteArray Le(uint32_t v, int bytes)
+    {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
+        return out;
+    }
+
+private:
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count;
+        QByteArray value;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
+bool WriteDngWithJpegPreview(const QString& path, const QByteArray& jpeg, int width, int height, int orientation)
+{
+    const int Sensor = std::min({256, width, height});  // no bigger than the preview: it is the one shown
+    const QByteArray mosaic(Sensor * Sensor * 2, char(0x40));
+    const uint32_t jpegAt = 8, mosaicAt = jpegAt + uint32_t(jpeg.size() + jpeg.size() % 2);
+    const uint32_t firstAt = mosaicAt + uint32_t(mosaic.size());
+    TiffDirectory sensor;
+    sensor.AddLong(254, 0);
+    sensor.AddLong(256, Sensor);
+    sensor.AddLong(257, Sensor);
+    sensor.AddShort(258, 16);
+    sensor.AddShort(259, 1);
+    sensor.AddShort(262, 32803);  // colour filter array
+    sensor.AddLong(273, mosaicAt);
+    sensor.AddShort(277, 1);
+    sensor.AddLong(278, Sensor);
+    sensor.AddLong(279, uint32_t(mosaic.size()));
+    sensor.Add(33421, 3, 2, TiffDirectory::Le(2, 2) + TiffDirectory::Le(2, 2));
+    sensor.Add(33422, 1, 4, QByteArray("\0\1\1\2", 4));
+    auto preview = [&](uint32_t sensorAt) {
+        TiffDirectory d;
+        d.AddLong(254, 1);
+        d.AddLong(256, uint32_t(width));
+        d.AddLong(257, uint32_t(height));
+        d.Add(258, 3, 3, TiffDirectory::Le(8, 2) + TiffDirectory::Le(8, 2) + TiffDirectory::Le(8, 2));
+        d.AddShort(259, 7);  // JPEG
+        d.AddShort(262, 6);  // YCbCr
+        d.AddText(271, "Kuvolia");
+        d.AddText(272, "Bench DNG");
+        d.AddLong(273, jpegAt);
+        d.AddShort(274, uint16_t(orientation));
+        d.AddShort(277, 3);
+        d.AddLong(278, uint32_t(height));
+        d.AddLong(279, uint32_t(jpeg.size()));
+        d.AddLong(330, sensorAt);  // SubIFDs
+        d.Add(50706, 1, 4, QByteArray("\1\4\0\0", 4));
+        d.AddText(50708, "Kuvolia Bench DNG");
+        return d.Bytes(firstAt, 0);
+    };
+    // The sub-directory follows the first, whose size does not depend on where.
+    const uint32_t sensorAt = firstAt + uint32_t(preview(0).size());
+    QByteArray file = QByteArray("II*\0", 4) + TiffDirectory::Le(firstAt, 4) + jpeg;
+    if (jpeg.size() % 2) file += '\0';
+    file += mosaic + preview(sensorAt) + sensor.Bytes(sensorAt, 0);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }

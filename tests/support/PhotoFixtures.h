@@ -6,6 +6,7 @@
 #include "platform/Dib.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,11 @@ Dib SyntheticPhoto(int width, int height, uint32_t seed = 1);
 // A JPEG's bytes with an ICC profile in one APP2 segment right after its
 // start marker, as cameras and editors write a small profile.
 QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc);
+
+// A DNG laid out as converters write one: the JPEG as a full-size preview
+// (width x height) in the first directory, with its TIFF orientation, and a
+// small sensor mosaic in the sub-directory.
+bool WriteDngWithJpegPreview(const QString& path, const QByteArray& jpeg, int width, int height, int orientation = 1);
 
 // Builds an Exif APP1 payload ("Exif\0\0" + TIFF structure) in Intel ("II")
 // or Motorola ("MM") byte order. Tags go to IFD0 or to the Exif sub-IFD.
