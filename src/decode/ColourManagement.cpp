@@ -20,7 +20,9 @@ namespace ColourManagement {
 namespace {
 
 std::atomic<bool> enabled{true};
-std::atomic<quint32> generation{1};
+// Starts past every number an earlier version stored with its thumbnails:
+// 2 since JPEG XL colours are read and WebP and PNG photos are turned.
+std::atomic<quint32> generation{2};
 
 struct Transform {
     cmsHTRANSFORM handle = nullptr;  // null: the source is the display's space

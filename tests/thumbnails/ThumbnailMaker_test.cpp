@@ -347,4 +347,13 @@ TEST_F(ThumbnailMakerTest, CachedThumbnailsFollowTheColourConversion)
     EXPECT_FALSE(LoadThumbnail(state, 1).FromCache);
     EXPECT_TRUE(thumb(1) == managed);
     EXPECT_TRUE(LoadThumbnail(state, 1).FromCache);
+
+    // One noted by the version before, which read fewer colour spaces (no
+    // JPEG XL), is made again too.
+    {
+        QFile cached(cacheOf("adobe.jpg"));
+        ASSERT_TRUE(cached.open(QIODevice::ReadWrite) && cached.seek(38));  // biXPelsPerMeter
+        ASSERT_EQ(cached.write(QByteArray("\1\0\0\0", 4)), 4);
+    }
+    EXPECT_FALSE(LoadThumbnail(state, 1).FromCache);
 }
