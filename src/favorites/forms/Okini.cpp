@@ -130,6 +130,7 @@ void TOkiniForm::BuildCells()
         DibView* cell = PanelControls::Image(OkiniThumbPnl, "", {0, 0, 80, 60});
         cell->setObjectName(QStringLiteral("OThumbImg%1").arg(i + 1));
         cell->setCursor(Qt::PointingHandCursor);
+        cell->SetSmoothScaling(true);
         cell->setMouseTracking(true);
         const int c = i + 1;
         connect(cell, &DibView::mousePressed, this, [this, c](QMouseEvent* e) { CellPress(c, e); });

@@ -6,12 +6,18 @@
 #include "platform/Dib.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 // Wraps a Dib's rows as a QImage (BGR888) that shares its memory; valid
 // while the Dib is neither resized nor destroyed.
 QImage DibAsImage(Dib& dib);
 QImage DibAsImage(const Dib& dib);
+
+// Draws a picture of `ratio` pixels per logical pixel at the painter's
+// origin; `smooth` blends a picture that the screen enlarges instead of
+// repeating its pixels in blocks.
+void PaintPicture(QPainter& painter, const Dib& picture, double ratio, bool smooth);
 
 class DibView : public QWidget {
     Q_OBJECT
@@ -22,6 +28,9 @@ public:
     // Picture pixels per logical pixel of the widget (1: one per pixel).
     void SetPictureRatio(double ratio) { pictureRatio_ = ratio > 0 ? ratio : 1.0; }
     double PictureRatio() const { return pictureRatio_; }
+    // A small photo (a thumbnail) enlarged by a scaled screen is blended
+    // rather than shown in blocks.
+    void SetSmoothScaling(bool smooth) { smooth_ = smooth; }
 
 signals:
     void mousePressed(QMouseEvent* event);
@@ -39,4 +48,5 @@ protected:
 private:
     Dib picture_;
     double pictureRatio_ = 1.0;
+    bool smooth_ = false;
 };

@@ -40,6 +40,7 @@ void TThumbPanel::BuildControls()
         const QByteArray name = "ThumbImg" + QByteArray::number(cell);
         ThumbImg[cell] = Image(this, name.constData(), {25 + (cell - 1) * 85, 5, 80, 60});
         ThumbImg[cell]->setCursor(Qt::PointingHandCursor);
+        ThumbImg[cell]->SetSmoothScaling(true);
     }
     NameImg = Image(this, "NameImg", {0, 50, 800, 15});
     NameImg->hide();

@@ -47,6 +47,7 @@ void TWideThumbForm::BuildControls()
         const QByteArray name = "ThumbImg" + QByteArray::number(cell);
         DibView* image = Image(WideThumbPnl, name.constData(), {CellPosition(cell), QSize(Strip::CellWidth, Strip::CellHeight)});
         image->setCursor(Qt::PointingHandCursor);
+        image->SetSmoothScaling(true);
         image->setMouseTracking(true);
         auto forCell = [this, cell](QMouseEvent* e) { CellMouseEvent(cell, e, false); };
         connect(image, &DibView::mousePressed, this, forCell);

@@ -1,0 +1,210 @@
+// The photo on a scaled screen. CTest runs these once as they are and once
+// at QT_SCALE_FACTOR=2 on a 2560 x 1600 screen: the expectations follow the
+// view's device pixel ratio, so both runs check the same behaviour.
+#include "app/forms/Main.h"
+#include "app/forms/ViewFlow.h"
+#include "decode/JpegCodec.h"
+#include "display/Render.h"
+#include "display/ZoomSteps.h"
+#include "display/forms/PhotoView.h"
+#include "platform/forms/DibView.h"
+#include "support/Fixtures.h"
+#include "support/PhotoFixtures.h"
+#include "support/WindowProbe.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 24-megapixel camera photo, encoded once for all the tests.
+const QByteArray& BigPhotoJpeg()
+{
+    static const QByteArray bytes = JpegCodec::Encode(SyntheticPhoto(6000, 4000, 7), 90);
+    return bytes;
+}
+
+// What is on screen, in the screen's own dots.
+QImage ScreenDots(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB888); }
+
+bool ShowsDotForDot(const QImage& shot, const Dib& picture)
+{
+    if (shot.width() != picture.Width() || shot.height() != picture.Height()) return false;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const uint8_t* dib = picture.Row(y);
+        const uint8_t* rgb = shot.constScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            if (rgb[3 * x] != dib[3 * x + 2] || rgb[3 * x + 1] != dib[3 * x + 1] || rgb[3 * x + 2] != dib[3 * x])
+                return false;
+    }
+    return true;
+}
+
+// The share of 2 x 2 blocks at even places whose four dots are one colour,
+// within a rectangle: a picture enlarged twice is all such blocks.
+double UniformBlockShare(const QImage& shot, const QRect& area)
+{
+    int uniform = 0, blocks = 0;
+    for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2) {
+        const auto* top = reinterpret_cast<const uint8_t*>(shot.constScanLine(y));
+        const auto* below = reinterpret_cast<const uint8_t*>(shot.constScanLine(y + 1));
+        for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
+            const uint8_t* a = top + 3 * x;
+            const uint8_t* c = below + 3 * x;
+            ++blocks;
+            uniform += memcmp(a, a + 3, 3) == 0 && memcmp(a, c, 3) == 0 && memcmp(a, c + 3, 3) == 0;
+        }
+    }
+    return blocks ? double(uniform) / blocks : 0.0;
+}
+
+class ScaledViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseProgramFolder(program, runtime);
+        const QString path = photos.file("IMG_0001.JPG");
+        photos.write("IMG_0001.JPG", BigPhotoJpeg());
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia", path});
+        form->show();
+        ASSERT_TRUE(WaitUntil([&] { return form->State.PhotoDisplayed() && form->State.StartupDone; }, 20000));
+        QApplication::processEvents();
+    }
+
+    TPhotoView& View() const { return form->View(); }
+    double Ratio() const { return View().devicePixelRatioF(); }
+    // A length of the window in the screen's dots.
+    int Dots(int logical) const { return int(std::lround(logical * Ratio())); }
+    QString Label(const char* name) const { return Control<QLabel>(*form, name)->text(); }
+
+    // The fitted render of the photo on view into a picture of that many pixels.
+    Dib FittedAt(QSize pixels, int* percent = nullptr) const
+    {
+        ViewerState ref;
+        static_cast<PhotoEditState&>(ref) = form->State;
+        ref.GlobalEffect = form->State.GlobalEffect;
+        ref.GlobalSharpness = form->State.GlobalSharpness;
+        ref.QualityMode = form->State.QualityMode;
+        ref.SourceImage = form->State.SourceImage;
+        ref.ViewWidth = pixels.width();
+        ref.ViewHeight = pixels.height();
+        DisplayState display;
+        Dib out(pixels.width(), pixels.height());
+        RenderView(ref, display, out);
+        if (percent) *percent = ref.ZoomPercent;
+        return out;
+    }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(View().mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&View(), &event);
+    }
+
+    TempFolder program, runtime, photos;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace
+
+TEST_F(ScaledViewTest, TheFittedPhotoIsDrawnInTheScreensOwnDots)
+{
+    const double ratio = Ratio();
+    const QSize dots(Dots(800), Dots(600));
+    const Dib& picture = View().Picture();
+    EXPECT_EQ(QSize(picture.Width(), picture.Height()), dots);
+
+    // The same picture as the fit into a view of that many pixels at one dot per pixel.
+    int percent = 0;
+    EXPECT_TRUE(picture == FittedAt(dots, &percent));
+    EXPECT_EQ(Label("RitsuLbl"), MagnificationText(percent));
+    EXPECT_EQ(percent, int(std::lround(100.0 * dots.width() / 6000)));
+
+    // Shown dot for dot: no enlargement of a smaller picture into 2 x 2 blocks.
+    const QImage shot = ScreenDots(View());
+    EXPECT_TRUE(ShowsDotForDot(shot, picture));
+    const QRect photoArea(0, dots.height() / 4, dots.width(), dots.height() / 2);
+    EXPECT_LT(UniformBlockShare(shot, photoArea), 0.2) << "at ratio " << ratio;
+}
+
+// The magnification counts photo pixels per screen dot: 100 % shows each
+// photo pixel on one dot, whatever the scale of the screen.
+TEST_F(ScaledViewTest, ZoomStepsCountPhotoPixelsPerDot)
+{
+    const QSize dots(Dots(800), Dots(600));
+    int percent = int(std::lround(100.0 * dots.width() / 6000));
+    ASSERT_EQ(form->State.ZoomPercent, percent);
+    for (int step = 0; step < 8 && percent < 100; ++step) {
+        percent = *ZoomUpPercent(percent);
+        form->KeyDown(Qt::Key_B, Qt::NoModifier);
+        ASSERT_EQ(form->State.ZoomPercent, percent);
+        EXPECT_EQ(Label("RitsuLbl"), MagnificationText(percent));
+        EXPECT_EQ(Label("JoutaiLbl"), QStringLiteral("【ズームモード】"));
+    }
+    ASSERT_EQ(percent, 100);
+    // At 100 % the centre of the view is the centre of the photo, pixel for pixel.
+    const Dib& picture = View().Picture();
+    ASSERT_EQ(QSize(picture.Width(), picture.Height()), dots);
+    const ZoomView& zoom = View().Zoom();
+    EXPECT_EQ(zoom.ZoomWidth, 6000);
+    Dib expected(dots.width(), dots.height());
+    expected.CopyRect(form->State.SourceImage, zoom.ZoomScrollX, zoom.ZoomScrollY, dots.width(), dots.height(), 0, 0);
+    // Sharpening and colour effects change the pixels: compare with them off.
+    form->State.GlobalSharpness = -1;
+    form->State.GlobalEffect = 0;
+    form->Viewer().RedrawDisplayedPhoto();
+    EXPECT_TRUE(View().Picture() == expected);
+    EXPECT_TRUE(ShowsDotForDot(ScreenDots(View()), View().Picture()));
+
+    // Dragging the photo moves it with the pointer: 40 window pixels are 40 x ratio dots.
+    const int scrollX = zoom.ZoomScrollX;
+    Mouse(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {360, 300}, Qt::LeftButton);
+    EXPECT_EQ(zoom.ZoomScrollX, scrollX + Dots(40));
+    Mouse(QEvent::MouseButtonRelease, {360, 300}, Qt::NoButton);
+
+    form->KeyDown(Qt::Key_N, Qt::NoModifier);
+    EXPECT_EQ(Label("RitsuLbl"), MagnificationText(int(std::lround(100.0 * dots.width() / 6000))));
+    EXPECT_EQ(Label("JoutaiLbl"), QStringLiteral("【全体を表示中】"));
+}
+
+// A double click zooms on the photo point under the pointer, wherever the
+// screen puts its dots.
+TEST_F(ScaledViewTest, ADoubleClickZoomsOnThePointUnderThePointer)
+{
+    form->State.ZoomPercent = 33;  // the next step up is 50 %: two photo pixels per dot
+    form->State.ZoomScale = ScaleForPercent(33);
+    form->KeyDown(Qt::Key_B, Qt::NoModifier);
+    ASSERT_EQ(form->State.ZoomPercent, 50);
+    ASSERT_EQ(form->State.ZoomFocusX, 3000);  // the photo's centre, in the view's centre
+    const QPoint at(200, 300);  // half-way between the view's left edge and its centre
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), QPointF(View().mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &click);
+    EXPECT_EQ(form->State.ZoomPercent, *ZoomUpPercent(50));
+    // 200 window pixels left of the centre are 200 x ratio dots, two photo pixels each.
+    EXPECT_NEAR(form->State.ZoomFocusX, 3000 - 2 * Dots(200), 2);
+    EXPECT_NEAR(form->State.ZoomFocusY, 2000, 2);
+}
+
+// The strip keeps its 80 x 60 pictures; a scaled screen shows them blended,
+// not as blocks of repeated pixels.
+TEST_F(ScaledViewTest, StripThumbnailsAreBlendedOnAScaledScreen)
+{
+    auto* cell = Control<DibView>(*form, "ThumbImg4");  // the selected cell: the photo on view
+    ASSERT_EQ(cell->Picture().Width(), 80);
+    // Grey until the thumbnail made in the background is shown.
+    ASSERT_TRUE(WaitUntil([&] { return cell->Picture().Row(30)[3 * 40] != 128; }, 20000));
+    QApplication::processEvents();
+    const QImage shot = ScreenDots(*cell);
+    ASSERT_EQ(shot.size(), QSize(Dots(80), Dots(60)));
+    if (Ratio() == 1.0) {
+        EXPECT_TRUE(ShowsDotForDot(shot, cell->Picture()));
+    } else {
+        // The photo's rows (the 3:2 photo leaves black bars above and below).
+        EXPECT_LT(UniformBlockShare(shot, QRect(0, Dots(15), Dots(80), Dots(30))), 0.2);
+    }
+}
