@@ -6,7 +6,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6dbus6 libgl-dev
 libjpeg62-turbo-dev libzip-dev libpng-dev libgif-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev libraw-dev liblcms2-dev libxcb1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-qt6-translations-l10n fonts-noto-cjk xvfb xauth x11-utils dbus-daemon"
+qt6-translations-l10n fonts-noto-cjk xvfb xauth x11-utils dbus-daemon
+qt6-wayland weston"
 # `make fuzz` needs clang and its sanitizer and libFuzzer runtimes (only
 # recommended by clang, so named here); nothing else does.
 [ "${1:-}" = "--fuzz" ] && PACKAGES="$PACKAGES clang libclang-rt-14-dev"

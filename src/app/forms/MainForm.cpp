@@ -32,6 +32,7 @@
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
 #include "platform/forms/TableKey.h"
+#include "platform/forms/WindowPlacement.h"
 #include "thumbnails/ThumbnailPrune.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "thumbnails/forms/WideThumb.h"
@@ -111,6 +112,7 @@ TMainForm::TMainForm(const QStringList& arguments)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kuvolia"));
+    InstallDialogParents();
     State.StartupPhotoPath = arguments.value(1);
 
     // Folders and settings first: everything else reads them.

@@ -11,6 +11,7 @@
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/ScreenSaver.h"
+#include "platform/forms/WindowPlacement.h"
 #include "slideshow/SlideshowRun.h"
 #include "slideshow/Transitions.h"
 #include "slideshow/forms/Slide.h"
@@ -103,7 +104,7 @@ public:
     {
         inhibitor_.Inhibit(QStringLiteral("スライドショー"));
         if (s_.FullScreenActive) {
-            QCursor::setPos(ScreenRect().bottomRight());
+            MovePointer(ScreenRect().bottomRight());
             QApplication::setOverrideCursor(Qt::BlankCursor);
         } else {
             QApplication::setOverrideCursor(Qt::ForbiddenCursor);
@@ -123,7 +124,7 @@ public:
         QApplication::restoreOverrideCursor();
         if (s_.FullScreenActive) {
             const QSize view = s_.LogicalViewSize();
-            if (!stoppedInWait) QCursor::setPos(ScreenRect().topLeft() + QPoint(view.width() / 2, view.height() / 2));
+            if (!stoppedInWait) MovePointer(ScreenRect().topLeft() + QPoint(view.width() / 2, view.height() / 2));
             f_.Viewer().ActiveView().ResetCursor();
         }
         s_.SlideBuffer.Clear();
@@ -282,7 +283,7 @@ void SlideshowFlow::Stop()
     if (s.FullScreenActive) {
         QApplication::changeOverrideCursor(Qt::WaitCursor);
         const QSize view = s.LogicalViewSize();
-        QCursor::setPos(f_.screen()->geometry().topLeft() + QPoint(view.width() / 2, view.height() / 2));
+        MovePointer(f_.screen()->geometry().topLeft() + QPoint(view.width() / 2, view.height() / 2));
         return;
     }
     f_.setWindowTitle(QStringLiteral("Kuvolia（スライドショー停止中）"));

@@ -1,8 +1,10 @@
 #include "platform/forms/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 QPoint CentredOn(const QRect& anchor, const QSize& frame, const QRect& screen)
@@ -30,4 +32,43 @@ void CentreOnAnchor(QWidget* dialog)
     const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect anchorRect = anchor ? anchor->frameGeometry() : screenRect;
     dialog->move(CentredOn(anchorRect, dialog->frameGeometry().size(), screenRect));
+}
+
+namespace {
+
+// Sets the parent as a dialog is shown: the show event comes before the
+// window is mapped, when the compositor still takes the parent into account.
+class DialogParents : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isWindow() || (type != Qt::Dialog && type != Qt::Sheet)) return false;
+        QWindow* window = widget->windowHandle();
+        if (!window || window->transientParent()) return false;
+        QWidget* anchor = DialogAnchor();
+        if (anchor && anchor != widget && anchor->windowHandle())
+            window->setTransientParent(anchor->windowHandle());
+        return false;
+    }
+};
+
+}  // namespace
+
+void InstallDialogParents()
+{
+    static DialogParents* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new DialogParents(qApp);
+    qApp->installEventFilter(filter);
+}
+
+bool PointerMovable() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void MovePointer(const QPoint& global)
+{
+    if (PointerMovable()) QCursor::setPos(global);
 }

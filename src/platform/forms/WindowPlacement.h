@@ -1,5 +1,7 @@
 #pragma once
-// Placing dialogs: centred on a window, then kept on its screen.
+// Placing dialogs: centred on a window, then kept on its screen, and over
+// it where the compositor places windows itself (Wayland). Moving the pointer
+// where the window system allows it.
 
 #include <QPoint>
 #include <QRect>
@@ -12,3 +14,12 @@ QPoint CentredOn(const QRect& anchor, const QSize& frame, const QRect& screen);
 // The window a dialog centres on: the active window, else the main window.
 QWidget* DialogAnchor();
 void CentreOnAnchor(QWidget* dialog);
+
+// Every dialog and message shown without a parent gets the window it centres
+// on as its transient parent, so a compositor that places windows itself
+// opens it over that window. Installed once for the application.
+void InstallDialogParents();
+
+// Wayland lets no program move the pointer: there it stays where it is.
+bool PointerMovable();
+void MovePointer(const QPoint& global);

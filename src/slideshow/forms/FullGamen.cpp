@@ -9,6 +9,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/TableKey.h"
+#include "platform/forms/WindowPlacement.h"
 #include "slideshow/SlideshowRun.h"
 #include "thumbnails/Strip.h"
 
@@ -97,7 +98,7 @@ void TFullGamenForm::Close()
         if (s_.ZoomActive) CarryZoom(screenWidth, s_.ViewWidth);
         host_.RedrawPhoto();
     }
-    QCursor::setPos(host_.Window().frameGeometry().center());
+    MovePointer(host_.Window().frameGeometry().center());
     unsetCursor();
     loop_.quit();
 }
@@ -114,12 +115,12 @@ void TFullGamenForm::CarryZoom(int oldWidth, int newWidth)
 
 void TFullGamenForm::ParkPointer()
 {
-    QCursor::setPos(screen_.bottomRight());
+    MovePointer(screen_.bottomRight());
     setCursor(Qt::BlankCursor);
     FullImg->setCursor(Qt::BlankCursor);
 }
 
-void TFullGamenForm::PointerToCentre() { QCursor::setPos(screen_.center()); }
+void TFullGamenForm::PointerToCentre() { MovePointer(screen_.center()); }
 
 void TFullGamenForm::PointerMoved(QMouseEvent* event)
 {
