@@ -8,7 +8,10 @@
 //   (f) JpegCodec::Decode alone (so b - f is the render right after a decode)
 // Targets: b <= 1.25 a, c <= 1.10 a, d <= 0.25 a.
 //
-//   render_bench [width height rounds]   (default 6000 4000 7)
+// A view of view-width x view-height pixels stands for a scaled screen's
+// view in its device pixels (1600 x 1200 for the 800 x 600 view at 200 %).
+//
+//   render_bench [width height rounds view-width view-height]   (default 6000 4000 7 800 600)
 
 #include "BenchSupport.h"
 #include "app/ViewerState.h"
@@ -31,17 +34,21 @@
 int main(int argc, char** argv)
 {
     const auto [width, height, rounds] = ReadPhotoArgs(argc, argv, 6000, 4000, 7);
+    const int viewWidth = argc > 5 ? std::max(16, std::atoi(argv[4])) : 800;
+    const int viewHeight = argc > 5 ? std::max(16, std::atoi(argv[5])) : 600;
 
     QTemporaryDir dir;
     const QString path = dir.filePath("photo.jpg");
     if (!WriteTestPhoto(path, width, height, 90)) return 1;
-    std::printf("photo: %d x %d, quality 90, %lld bytes; view 800 x 600\n", width, height,
-                static_cast<long long>(QFile(path).size()));
+    std::printf("photo: %d x %d, quality 90, %lld bytes; view %d x %d\n", width, height,
+                static_cast<long long>(QFile(path).size()), viewWidth, viewHeight);
     const QByteArray native = QFile::encodeName(path);
 
     ViewerState state;
     DisplayState display;
-    Dib view(800, 600);
+    Dib view(viewWidth, viewHeight);
+    state.ViewWidth = viewWidth;
+    state.ViewHeight = viewHeight;
     state.DisplayedPhoto = "photo.jpg";
     state.GlobalSharpness = 12;
     state.GlobalEffect = 1;  // chrome
