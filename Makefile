@@ -45,18 +45,19 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target kuvolia_check
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The tests of the worker threads (background thumbnails, the photo ahead)
-# under the thread sanitizer, in a folder of their own. Qt is not built with
+# The tests of the worker threads (background thumbnails, the photo ahead,
+# the photo being opened and the window while it decodes) under the thread
+# sanitizer, in a folder of their own. Qt is not built with
 # it, so its own locking is invisible to the checker: tools/tsan.supp names
 # those internals.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS ?= ThumbnailPool*:BackgroundWork*
+TSAN_TESTS ?= ThumbnailPool*:BackgroundWork*:PhotoLoader*:DecodeStop*:SlowPhotoWindow*
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVOLIA_TSAN=ON \
 	    $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_thumbnails test_app
-	for t in thumbnails app; do \
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_thumbnails test_app test_display test_plugins
+	for t in thumbnails app display plugins; do \
 	    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tools/tsan.supp" \
 	    QT_QPA_PLATFORM=offscreen $(TSAN_BUILD)/tests/test_$$t --gtest_filter='$(TSAN_TESTS)' || exit 1; \
 	done

@@ -1,5 +1,6 @@
 #include "decode/JpegCodec.h"
 
+#include "decode/DecodeStop.h"
 #include "decode/JpegErrorManager.h"
 #include "platform/NativeNames.h"
 #include "platform/SafeFile.h"
@@ -21,11 +22,13 @@ std::FILE* OpenForReading(const QString& path)
     return std::fopen(NativeName(path).constData(), "rb");
 }
 
-void CheckScanCount(j_common_ptr cinfo)
+// Called by libjpeg at every batch of rows it reads or produces.
+void CheckProgress(j_common_ptr cinfo)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > MaxScans)
         JpegErrorManager::Fail(cinfo, "Too many scans in progressive JPEG file");
+    if (DecodeStop::Requested()) JpegErrorManager::Fail(cinfo, "Decode given up");
 }
 
 // Adobe CMYK files store inverted ink values (255 = no ink).
@@ -104,7 +107,7 @@ bool DecodeWith(SourceSetup setup, const void* source, Dib& out, int scaleDenom,
     }
     JpegDecompressor d;
     jpeg_progress_mgr progress{};
-    progress.progress_monitor = &CheckScanCount;
+    progress.progress_monitor = &CheckProgress;
     bool ok = false;
     try {
         ok = d.errors.Run([&] {

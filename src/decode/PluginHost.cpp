@@ -1,5 +1,6 @@
 #include "decode/PluginHost.h"
 
+#include "decode/DecodeStop.h"
 #include "decode/SpiChannel.h"
 #include "decode/SpiWorker.h"
 #include "platform/NativeNames.h"
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -178,6 +181,22 @@ bool PluginHost::ReceivePicture(uint64_t length, Dib& out, QString* error, QDead
     return true;
 }
 
+bool PluginHost::AwaitAnswer(QDeadlineTimer deadline)
+{
+    // The plug-in may take long: a decode given up meanwhile ends the wait
+    // (and the worker with it) instead of holding its thread to the limit.
+    for (;;) {
+        if (DecodeStop::Requested()) return false;
+        pollfd waitFor{fd_, POLLIN, 0};
+        const qint64 left = deadline.remainingTime();
+        const int slice = left < 0 ? 50 : int(std::min<qint64>(left, 50));
+        const int ready = ::poll(&waitFor, 1, slice);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+        if (deadline.hasExpired()) return false;
+    }
+}
+
 bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
 {
     std::lock_guard lock(mutex_);
@@ -189,6 +208,7 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
         return false;
     };
     if (files_.isEmpty()) return fail(QStringLiteral("No plug-ins"), false);
+    if (DecodeStop::Requested()) return fail(QStringLiteral("Decode given up"), false);
     // A worker that ended since the last picture is replaced first.
     if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) {
         pid_ = 0;
@@ -204,7 +224,8 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
     const QDeadlineTimer deadline(options_.decodeTimeoutMs);
     Header header;
     // The name goes as its bytes: one that is not UTF-8 must reach the worker unchanged.
-    if (!Send(fd_, Kind::Decode, NativeName(path)) || !ReceiveHeader(fd_, header, deadline))
+    if (!Send(fd_, Kind::Decode, NativeName(path)) || !AwaitAnswer(deadline) ||
+        !ReceiveHeader(fd_, header, deadline))
         return fail(QStringLiteral("The plug-in worker stopped or took too long on this file"), true);
     if (header.kind == Kind::Failed) {
         QByteArray why(qsizetype(std::min<uint64_t>(header.length, 1 << 16)), '\0');

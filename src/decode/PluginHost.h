@@ -51,7 +51,7 @@ public:
     const QList<SpiRefusal>& Refused() const { return refused_; }
 
     // Decodes through the plug-ins. Safe to call from any thread; calls
-    // wait for each other.
+    // wait for each other. A decode given up (DecodeStop.h) stops the worker.
     bool Decode(const QString& path, Dib& out, QString* error = nullptr);
 
     // The worker's process id, 0 when none runs (for tests).
@@ -67,6 +67,8 @@ private:
                      QList<SpiRefusal>& refused);
     // Why the worker let the plug-in it was loading down: it hung or it died.
     QString LoadFailure();
+    // Waits for the worker's answer; false when time ran out or the decode was given up.
+    bool AwaitAnswer(QDeadlineTimer deadline);
     bool ReceivePicture(uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline);
 
     QString program_;

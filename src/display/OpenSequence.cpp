@@ -69,7 +69,8 @@ void MarkReadError(ViewerState& s, int index)
     s.ResetEdits(0);
 }
 
-OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index, PhotoOpenView& view)
+OpenOutcome BeginListedOpen(ViewerState& s, PhotoInfo& displayedInfo, int index, PhotoOpenView& view,
+                            OpenRequest& request)
 {
     PhotoEntry& entry = s.PhotoList[index];
     entry.UnreadableMark = false;
@@ -81,15 +82,15 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
     // A member of an archive is read from a copy, deleted on every way out.
     // A path that is neither a file nor a member stays as it is: reading it
     // fails as for any photo that has gone.
-    const MemberFile file(ArchiveContext{s.TempFolder, s.UnzipAvailable}, path);
-    if (file.Found()) path = file.Path();
+    auto file = std::make_shared<MemberFile>(ArchiveContext{s.TempFolder, s.UnzipAvailable}, path);
+    if (file->Found()) path = file->Path();
     const QString kvoPath = path;
 
     const bool companion = IsKvoName(name);
     if (companion) {
         const QString base = ExistingBasePhoto(path);
         // The photo of a companion inside an archive cannot be pointed at anew.
-        if (base.isEmpty() && file.Extracted()) return readError(s, index, view, false);
+        if (base.isEmpty() && file->Extracted()) return readError(s, index, view, false);
         if (base.isEmpty()) return missingBasePhoto(s, displayedInfo, index, path, view);
         path = base;
     }
@@ -103,35 +104,67 @@ OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index,
         if (!s.SlideshowRunning) view.ShowInfo(displayedInfo);
         if (displayedInfo.Unreadable) return readError(s, index, view, true);
     }
+    request = OpenRequest{index, name, s.CurrentFolder, path, kvoPath, companion, std::move(file)};
+    return OpenOutcome::Decoding;
+}
 
-    QString error;
-    PhotoPrefetch* ahead = ActivePrefetch();
-    const bool decodedAhead = ahead && ahead->Take(path, s.SourceImage);
-    if (!decodedAhead && !DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), s.SourceImage,
-                                      InstalledPluginRouting(), &error)) {
-        qInfo("%s: %s", qPrintable(path), qPrintable(error));
+void DecodeRequested(const OpenRequest& request, DecodedPhoto& result)
+{
+    const QString& path = request.Path;
+    result.Decoded = TakeDecodedAhead(path, result.Pixels);
+    if (!result.Decoded)
+        result.Decoded = DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), result.Pixels,
+                                     InstalledPluginRouting(), &result.Error);
+}
+
+OpenOutcome FinishListedOpen(ViewerState& s, const OpenRequest& request, DecodedPhoto& result,
+                             PhotoOpenView& view)
+{
+    const int index = request.Index;
+    if (index < 1 || index > s.PhotoCount || s.PhotoList[index].Name != request.Name ||
+        s.CurrentFolder != request.Folder)
+        return OpenOutcome::Dropped;
+    // The picture on view goes back with the result, to be freed off this thread.
+    std::swap(s.SourceImage, result.Pixels);
+    if (!result.Decoded) {
+        s.SourceImage.Clear();
+        qInfo("%s: %s", qPrintable(request.Path), qPrintable(result.Error));
         return readError(s, index, view, true);
     }
 
-    s.DisplayedPhoto = name;
+    const PhotoEntry& entry = s.PhotoList[index];
+    s.DisplayedPhoto = request.Name;
     s.DisplayedFolder = s.CurrentFolder;
     s.DisplayedFolderNo = s.PhotoFolderNo;
     s.DisplayedIndex = s.CurrentPhoto;
     // A rotation of the photo's own wins over the camera's orientation.
-    CameraOrientation::TakeOrientationOf(s, path);
+    CameraOrientation::TakeOrientationOf(s, request.Path);
     s.ResetEdits(entry.ThumbRotationKept ? entry.ThumbRotation : CameraOrientation::CameraRotation(s));
     s.PhotoEdited = false;
     s.ZoomActive = false;
     const bool swap = s.PhotoRotation == 1 || s.PhotoRotation == 255;
     s.ImageWidth = swap ? s.SourceImage.Height() : s.SourceImage.Width();
     s.ImageHeight = swap ? s.SourceImage.Width() : s.SourceImage.Height();
-    if (companion) {
+    if (request.Companion) {
         KvoState stored;
-        ReadKvoFile(kvoPath, stored);
+        ReadKvoFile(request.KvoPath, stored);
         if (stored.Rotation == 0) stored.Rotation = CameraOrientation::CameraRotation(s);
         ApplyKvoState(s, stored, s.SourceImage.Width(), s.SourceImage.Height());
     }
     view.Render();
     PrefetchAround(s, index);
     return OpenOutcome::Shown;
+}
+
+OpenOutcome OpenListedPhoto(ViewerState& s, PhotoInfo& displayedInfo, int index, PhotoOpenView& view)
+{
+    OpenRequest request;
+    const OpenOutcome begun = BeginListedOpen(s, displayedInfo, index, view, request);
+    if (begun != OpenOutcome::Decoding) return begun;
+    // Decoded into the buffer of the picture it replaces: a photo of the same
+    // size (the next one of the same camera) needs no new memory.
+    DecodedPhoto result;
+    std::swap(result.Pixels, s.SourceImage);
+    DecodeRequested(request, result);
+    return FinishListedOpen(s, request, result, view);
 }

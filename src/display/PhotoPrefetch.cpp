@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <shared_mutex>
 
 #include <sys/stat.h>
 
@@ -211,6 +212,13 @@ int64_t PhotoPrefetch::HeldPixels() const
 }
 
 namespace {
+// The open's worker takes from the prefetch while the window may be
+// dropping it: the slot is held shared for the length of a take.
+std::shared_mutex& activeLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
 PhotoPrefetch*& activeSlot()
 {
     static PhotoPrefetch* active = nullptr;
@@ -218,8 +226,23 @@ PhotoPrefetch*& activeSlot()
 }
 }  // namespace
 
-PhotoPrefetch* ActivePrefetch() { return activeSlot(); }
-void SetActivePrefetch(PhotoPrefetch* prefetch) { activeSlot() = prefetch; }
+PhotoPrefetch* ActivePrefetch()
+{
+    const std::shared_lock guard(activeLock());
+    return activeSlot();
+}
+
+void SetActivePrefetch(PhotoPrefetch* prefetch)
+{
+    const std::unique_lock guard(activeLock());
+    activeSlot() = prefetch;
+}
+
+bool TakeDecodedAhead(const QString& path, Dib& out)
+{
+    const std::shared_lock guard(activeLock());
+    return activeSlot() && activeSlot()->Take(path, out);
+}
 
 void PrefetchAround(const ViewerState& s, int index)
 {

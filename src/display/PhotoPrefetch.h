@@ -91,6 +91,9 @@ private:
 // decoded when it is opened).
 PhotoPrefetch* ActivePrefetch();
 void SetActivePrefetch(PhotoPrefetch* prefetch);
+// Take of the active prefetch, from any thread: the prefetch is not
+// dropped while it runs.
+bool TakeDecodedAhead(const QString& path, Dib& out);
 
 // After entry `index` was opened: asks for the photos the next and the
 // previous key would open (the one in the direction of StripDirection first).

@@ -11,6 +11,7 @@
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/Strip.h"
@@ -175,11 +176,13 @@ std::vector<Dib> StepThrough(TMainForm& form, int steps, bool ahead, const std::
     form.State.CurrentPhoto = 1;
     form.Strip().DrawStrip(1, false);
     form.OpenPhoto(1);
+    WaitForOpen(form);
     std::vector<Dib> views{form.View().Picture()};
     for (int k = 1; k <= steps; ++k) {
         if (ahead) { EXPECT_TRUE(WaitUntil([&] { return prefetch->Idle(); }, 30000)); }
         if (beforeStep) beforeStep(k);
         form.KeyDown(Qt::Key_X, Qt::NoModifier);
+        WaitForOpen(form);
         EXPECT_EQ(form.State.CurrentPhoto, k + 1);
         views.push_back(form.View().Picture());
     }

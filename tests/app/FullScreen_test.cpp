@@ -49,6 +49,7 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(&full, &press);
+        WaitForOpen();
     }
 
     // Mouse input as the window system delivers it: to the window, which
@@ -66,6 +67,7 @@ protected:
         QWheelEvent event(QPointF(at), QPointF(full.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(full.windowHandle(), &event);
+        WaitForOpen();
     }
 
     QRect Screen() const { return form->screen()->geometry(); }

@@ -14,6 +14,7 @@
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
@@ -58,6 +59,7 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+        WaitForOpen(*form);
     }
 
     // Runs work on the next modal dialog of type T once it is open.
@@ -310,6 +312,7 @@ TEST_F(KvoWindowTest, TheRenumberDialogMovesAKvoFileToAnotherNumber)
     form->State.CurrentPhoto = 2;
     ASSERT_EQ(form->State.PhotoList[2].Name, "p1_jpg-002.kvo");
     form->OpenPhoto(2);
+    WaitForOpen(*form);
     ASSERT_EQ(form->State.DisplayedPhoto, "p1_jpg-002.kvo");
     OnDialog<TKvoRenameForm>([](TKvoRenameForm* d) {
         EXPECT_EQ(d->BangouLst->currentRow(), 2);

@@ -10,6 +10,7 @@
 #include "platform/forms/DibView.h"
 #include "support/CaptionProbe.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/Strip.h"
@@ -119,6 +120,7 @@ protected:
 TEST_F(MainFilesTest, DraggingAStripCellOntoATreeFolderMovesThePhoto)
 {
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     ASSERT_EQ(form->State.DisplayedPhoto, "a.jpg");
     const int cell = cellOf(2);
     ASSERT_GT(cell, 0);
@@ -145,7 +147,9 @@ TEST_F(MainFilesTest, DraggingTheViewImageMovesTheDisplayedPhoto)
 {
     form->State.CurrentPhoto = 1;
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     dragTo(&form->View(), treeRowCentre("sub"));
+    WaitForOpen(*form);
 
     EXPECT_EQ(files(), (QStringList{"one/b.jpg", "one/c.jpg", "one/sub/a.jpg"}));
     EXPECT_EQ(listed(), (QStringList{"b.jpg", "c.jpg"}));
@@ -158,10 +162,12 @@ TEST_F(MainFilesTest, DraggingAnEditedPhotoAsksToKeepItsEditsFirst)
 {
     form->State.CurrentPhoto = 1;
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     form->State.PhotoBrightness = 30;  // as the brightness dialog leaves it
     form->State.PhotoEdited = true;
     dialogs.answers = {1};
     dragTo(&form->View(), treeRowCentre("sub"));
+    WaitForOpen(*form);
 
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_TRUE(dialogs.shown[0].join("").contains(QStringLiteral("編集されています"))) << dialogs.shown[0].join("|").toStdString();
@@ -177,6 +183,7 @@ TEST_F(MainFilesTest, ClosingDuringADragAsksOnceAndMovesNothing)
         SCOPED_TRACE(fromStrip ? "strip cell" : "view image");
         form->State.CurrentPhoto = 1;
         form->OpenPhoto(1);
+        WaitForOpen(*form);
         form->State.PhotoBrightness = 30;
         form->State.PhotoEdited = true;
         dialogs.shown.clear();
@@ -206,8 +213,10 @@ TEST_F(MainFilesTest, DelPutsTheDisplayedPhotoInTheTrash)
 {
     form->State.CurrentPhoto = 2;
     form->OpenPhoto(2);
+    WaitForOpen(*form);
     dialogs.answers = {1};
     form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    WaitForOpen(*form);
 
     EXPECT_EQ(files(), (QStringList{"data/Trash/files/b.jpg", "one/a.jpg", "one/c.jpg"}));
     EXPECT_EQ(dialogs.shown.size(), 1);
@@ -222,9 +231,11 @@ TEST_F(MainFilesTest, DeletingTheLastPhotoEmptiesTheInformationPanel)
     form->Folders().Navigator().SelectPhotoFolder(1);
     form->State.CurrentPhoto = 1;
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     dialogs.answers = {1, 1, 1};
     form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
     form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    WaitForOpen(*form);
     ASSERT_EQ(form->State.DisplayedPhoto, "c.jpg");
     ASSERT_EQ(Control<QLabel>(*form, "CameraLbl")->text(), "KV-2400 DIGITAL");
     form->KeyDown(Qt::Key_Delete, Qt::NoModifier);
@@ -242,6 +253,7 @@ TEST_F(MainFilesTest, DeletingTheLastPhotoEmptiesTheInformationPanel)
 TEST_F(MainFilesTest, F2RenamesThroughTheDialog)
 {
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     QStringList seen;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<TRenameForm*>(QApplication::activeModalWidget());
@@ -254,6 +266,7 @@ TEST_F(MainFilesTest, F2RenamesThroughTheDialog)
         dialog->KetteiBtn->click();
     });
     form->KeyDown(Qt::Key_F2, Qt::NoModifier);
+    WaitForOpen(*form);
 
     EXPECT_EQ(seen, (QStringList{"a.jpg", "a.jpg", "still open"}));
     ASSERT_EQ(dialogs.shown.size(), 1);

@@ -9,6 +9,7 @@
 #include "folders/forms/FolderPanel.h"
 #include "platform/BusyHook.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
@@ -188,6 +189,7 @@ TEST_F(MainFoldersTest, OpenPhotoByPathFindsItsPhotoFolder)
 
     // The photo folder is a leading part of the folder, across a name.
     form->OpenPhotoByPath(a);
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.PhotoFolderNo, 1);
     EXPECT_TRUE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked());
     EXPECT_EQ(form->State.CurrentFolder, disk.file("x/Photos2"));
@@ -197,12 +199,14 @@ TEST_F(MainFoldersTest, OpenPhotoByPathFindsItsPhotoFolder)
 
     // A photo in a sub-folder opens the tree down to it; the name's case does not matter.
     form->OpenPhotoByPath(disk.file("x/Photo/旅行/B.JPG"));
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.DisplayedPhoto, "b.jpg");
     EXPECT_EQ(selectedText(), "旅行");
     EXPECT_EQ(form->State.FolderPositions[1], 1);
 
     // Outside every photo folder: another folder, no tree.
     form->OpenPhotoByPath(other);
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.PhotoFolderNo, 0);
     EXPECT_EQ(form->State.OtherFolderPath, disk.file("elsewhere"));
     EXPECT_FALSE(Control<QRadioButton>(*form, QString("FolderRadio%1").arg(1))->isChecked());
@@ -211,6 +215,8 @@ TEST_F(MainFoldersTest, OpenPhotoByPathFindsItsPhotoFolder)
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
     form->OpenPhotoByPath(disk.file("elsewhere/zz.jpg"));
+
+    WaitForOpen(*form);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0], (QStringList{QStringLiteral("画像ファイル"), QStringLiteral("「zz.jpg」"),
                                              QStringLiteral("が見つかりませんでした。")}));

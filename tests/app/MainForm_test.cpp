@@ -10,6 +10,7 @@
 #include "platform/forms/PanelControls.h"
 #include "support/CaptionProbe.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
@@ -274,6 +275,7 @@ TEST_F(MainFormTest, EveryCaptionFitsInEveryLayout)
     ASSERT_EQ(form->State.PhotoCount, 1);  // the companion stands in for its photo
     form->State.CurrentPhoto = 1;
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     ASSERT_EQ(Control<QLabel>(*form, "ExtNameLbl")->text(), "JPG.kvo");
     ASSERT_EQ(Control<QLabel>(*form, "SizeLbl")->text(), "3000x2000");
     ASSERT_FALSE(Control<QLabel>(*form, "TimeLbl")->text().isEmpty());

@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/Strip.h"
@@ -114,6 +115,7 @@ TEST_F(MainMenusTest, EverySortItemAndDirectionRedrawsTheStripInTheNewOrder)
     const QString expected = form->State.PhotoList[shown].Name;
     QApplication::sendEvent(Control<DibView>(*form, "ThumbImg2"), &down);
     QApplication::sendEvent(Control<DibView>(*form, "ThumbImg2"), &up);
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.DisplayedPhoto, expected);
 }
 
@@ -151,6 +153,7 @@ TEST_F(MainMenusTest, HistogramItemsDrawTheChartOrWaitForAClick)
 {
     form->show();
     form->OpenPhoto(3);
+    WaitForOpen(*form);
     ASSERT_EQ(form->State.DisplayedPhoto, "p03.jpg");
     DibView* chart = Control<DibView>(*form, "HistgramImg");
     auto chartIsBlack = [chart] {
@@ -169,6 +172,7 @@ TEST_F(MainMenusTest, HistogramItemsDrawTheChartOrWaitForAClick)
     Click("HistgramHandMenu");
     EXPECT_TRUE(Checked("HistgramHandMenu"));
     form->OpenPhoto(4);
+    WaitForOpen(*form);
     EXPECT_TRUE(chartIsBlack());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -180,6 +184,7 @@ TEST_F(MainMenusTest, ResetAllEditsInZoomModeShowsTheWholePhotoAgain)
 {
     form->show();
     form->OpenPhoto(3);
+    WaitForOpen(*form);
     form->KeyDown(Qt::Key_B, Qt::NoModifier);
     ASSERT_TRUE(form->State.ZoomActive);
     Click("N15");
@@ -253,6 +258,7 @@ TEST_F(MainMenusTest, ADoubleClickOnThePhotoZoomsInThere)
 {
     form->show();
     form->OpenPhoto(3);
+    WaitForOpen(*form);
     ASSERT_FALSE(form->State.ZoomActive);
     QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(400, 300), QPointF(400, 300), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -302,6 +308,7 @@ TEST_F(MainMenusTest, ColourManagementItemConvertsTheTaggedPhotoOnView)
     EXPECT_TRUE(Checked("ColourMenu"));
     EXPECT_EQ(form->MenuItem("ColourMenu")->text(), QStringLiteral("カラーマネジメント（埋め込みプロファイルを使う）"));
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     EXPECT_FALSE(form->State.SourceImage == plain) << "converted from Adobe RGB";
     Click("ColourMenu");
     EXPECT_FALSE(Checked("ColourMenu"));

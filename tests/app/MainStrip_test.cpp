@@ -6,6 +6,7 @@
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
@@ -38,6 +39,7 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+        WaitForOpen(*form);
     }
 
     uint8_t CellRed(int cell) const { return Control<DibView>(*form, QString("ThumbImg%1").arg(cell))->Picture().Row(30)[3 * 40 + 2]; }
@@ -67,6 +69,7 @@ TEST_F(MainStripTest, ClickingACellOpensItsPhoto)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Control<DibView>(*form, QString("ThumbImg%1").arg(6)), &press);
     QApplication::sendEvent(Control<DibView>(*form, QString("ThumbImg%1").arg(6)), &release);
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.CurrentPhoto, 3);
     EXPECT_EQ(form->State.DisplayedPhoto, "p03.jpg");
     EXPECT_NEAR(CellRed(4), 60, 12);  // the strip centred on it

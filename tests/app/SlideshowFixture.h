@@ -10,6 +10,7 @@
 #include "platform/forms/DibView.h"
 #include "slideshow/forms/Slide.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
@@ -50,6 +51,7 @@ protected:
     {
         form->State.CurrentPhoto = photo;
         form->OpenPhoto(photo);
+        WaitForOpen(*form);
     }
 
     void Open(const QString& folder)
@@ -67,6 +69,7 @@ protected:
     {
         QTimer::singleShot(0, [button] { WithDialog([button](TSlideForm& d) { Control<QPushButton>(d, button)->click(); }); });
         form->MenuItem("MSlideMenu")->trigger();
+        WaitForOpen(*form);  // a run stopped in its wait opens the photo on view again
     }
 
     // Calls act on the slideshow dialog as soon as it is on screen.
@@ -90,6 +93,7 @@ protected:
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+        WaitForOpen(*form);
     }
 
     // Presses X (the next key) every few milliseconds while a run lasts.

@@ -259,6 +259,7 @@ TEST_F(SlideshowWindowTest, DoubleClickOnTheLeftHalfOfAReversedPairOpensThatPhot
     EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 600 + 2]), RedOf(2), 12);  // pane 1 on the right
     EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 200 + 2]), RedOf(3), 12);
     emit Control<TPhotoView>(*form, "ViewImg")->doubleClicked(QPoint(100, 300));
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.PanoramaMode, 0);
     EXPECT_EQ(form->State.DisplayedPhoto, "p03.jpg");
     EXPECT_TRUE(form->MenuItem("NoPanoramicMenu")->isChecked());
@@ -267,10 +268,11 @@ TEST_F(SlideshowWindowTest, DoubleClickOnTheLeftHalfOfAReversedPairOpensThatPhot
 TEST_F(SlideshowWindowTest, StateLabelClickSwitchesPanoramaOnAndOff)
 {
     QLabel* joutai = Control<QLabel>(*form, "JoutaiLbl");
-    auto click = [joutai] {
+    auto click = [this, joutai] {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(joutai, &press);
+        WaitForOpen(*form);
     };
     click();  // no photo: only the mode changes
     EXPECT_EQ(form->State.PanoramaMode, 1);

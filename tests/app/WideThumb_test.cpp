@@ -7,6 +7,7 @@
 #include "folders/PhotoList.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/Strip.h"
 #include "thumbnails/forms/ThumbPanel.h"
@@ -117,6 +118,7 @@ TEST_F(WideThumbTest, RightToLeftAClickOpensThePhotoItShows)
     const int shown = Strip::CellEntry(form->State.CurrentPhoto, cell, -1);
     const QString name = form->State.PhotoList[shown].Name;
     Press(Cell(cell));
+    WaitForOpen(*form);
     EXPECT_FALSE(Wide().isVisible());
     EXPECT_EQ(form->State.DisplayedPhoto, name);
     EXPECT_EQ(form->State.PhotoList[form->State.CurrentPhoto].Name, name);
@@ -148,6 +150,7 @@ TEST_F(WideThumbTest, KeysAndTheMainWindowCloseIt)
     form->KeyDown(Qt::Key_C, Qt::NoModifier);
     QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
     QApplication::sendEvent(&Wide(), &x);
+    WaitForOpen(*form);
     EXPECT_FALSE(Wide().isVisible());
     EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");
 }

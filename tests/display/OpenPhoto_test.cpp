@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
@@ -43,6 +44,7 @@ protected:
             if (form->State.PhotoList[i].Name == name) {
                 form->State.CurrentPhoto = i;
                 form->OpenPhoto(i);
+                WaitForOpen(*form);
                 return;
             }
         FAIL() << "not listed: " << name.toStdString();

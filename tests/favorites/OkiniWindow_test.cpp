@@ -12,6 +12,7 @@
 #include "fileops/forms/Rename.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
+#include "support/OpenWait.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 
@@ -399,6 +400,7 @@ TEST(FavoritesFromTheMainWindow, AddMoveAndOpen)
     form.show();
     form.Folders().Navigator().SelectPhotoFolder(1);
     form.OpenPhoto(2);
+    WaitForOpen(form);
     QApplication::processEvents();
     ASSERT_EQ(form.State.DisplayedPhoto, "b.jpg");
 

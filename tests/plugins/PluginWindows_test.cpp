@@ -12,6 +12,7 @@
 #include "platform/forms/DibView.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
@@ -89,6 +90,7 @@ TEST_F(PluginPhotosTest, HeicAndWebpPhotosOpenInTheStripAndTheView)
     }
     for (int i = 1; i <= 2; ++i) {
         form->OpenPhoto(i);
+        WaitForOpen(*form);
         SCOPED_TRACE(form->State.PhotoList[i].Name.toStdString());
         EXPECT_EQ(form->State.DisplayedPhoto, form->State.PhotoList[i].Name);
         EXPECT_FALSE(form->State.PhotoList[i].UnreadableMark);
@@ -123,6 +125,7 @@ TEST_F(PluginPhotosTest, AWebpTurnedByTheCameraShowsUpright)
     EXPECT_NEAR(topLeft[0], 210, 40) << "blue";
     EXPECT_NEAR(topRight[2], 220, 40) << "red";
     form->OpenPhoto(4);
+    WaitForOpen(*form);
     EXPECT_EQ(form->State.DisplayedPhoto, "d.webp");
     EXPECT_EQ(form->State.PhotoRotation, 1);
     EXPECT_EQ(form->State.ImageWidth, FixtureHeight);
@@ -136,6 +139,7 @@ TEST_F(PluginPhotosTest, ABrokenPluginPhotoIsTheReadError)
     ASSERT_EQ(form->State.PhotoList[2].Name, "b.webp");
     ASSERT_EQ(form->State.PhotoList[3].Name, "broken.webp");
     form->OpenPhoto(3);
+    WaitForOpen(*form);
     EXPECT_TRUE(form->State.PhotoList[3].UnreadableMark);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0], ReadErrorLines("broken.webp"));

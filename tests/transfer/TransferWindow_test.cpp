@@ -14,6 +14,7 @@
 
 #include "CameraFixture.h"
 #include "platform/NativeNames.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 
 #include <QKeyEvent>
@@ -135,6 +136,7 @@ TEST_F(TransferWindowTest, MenuTransferOpensTheEarliestDateFolder)
         dialog->JikkouBtn->click();
     });
     form->Run(CommandId::TensouDtoPCMenu1);
+    WaitForOpen(*form);
 
     EXPECT_EQ(lines.value(0), "「EOS」から");
     EXPECT_TRUE(lines.value(1).startsWith("「") && lines.value(1).endsWith("photos」へ")) << lines.value(1);
@@ -163,6 +165,7 @@ TEST_F(TransferWindowTest, MarksAndAnUnpluggedCamera)
     emit menu->aboutToShow();
     EXPECT_EQ(form->MenuItem("TensouDtoPCMenu1")->text(), "×「EOS」→選択中フォルダ");
     form->Run(CommandId::TensouDtoPCMenu1);
+    WaitForOpen(*form);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].value(0), "設定したフォルダがデジタルカメラ上に見つかりません。");
 }
@@ -209,12 +212,14 @@ TEST_F(TransferWindowTest, SortIntoDateFolders)
     ::chmod(QFile::encodeName(locked).constData(), 0444);
     openMainWindow();
     form->OpenPhoto(1);
+    WaitForOpen(*form);
     ASSERT_FALSE(form->State.DisplayedPhoto.isEmpty());
     form->State.TransferLockedPhotos = 0;
     form->State.TransferMovies = 0;
     form->State.TransferMakeDateFolders = 0;
     dialogs.answers = {1};
     form->Run(CommandId::MakeFolderMenu);
+    WaitForOpen(*form);
 
     ASSERT_GE(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].value(0), "選択中フォルダ「photos」");
@@ -255,6 +260,7 @@ TEST_F(TransferWindowTest, ResourceForkFileIsNotTransferred)
     form->State.SortOrder = 1;  // by name: the "._" file would sort first
     WhenModal<TTensouForm>([](TTensouForm* dialog) { dialog->JikkouBtn->click(); });
     form->Run(CommandId::TensouDtoPCMenu1);
+    WaitForOpen(*form);
 
     EXPECT_EQ(tree(computer), QStringList({"IMG_0001.JPG"}));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ").toStdString();
@@ -277,6 +283,7 @@ TEST_F(TransferWindowTest, PhotoNamedInCp932IsTransferredAndOpens)
     form->State.TransferMakeDateFolders = 1;
     WhenModal<TTensouForm>([](TTensouForm* dialog) { dialog->JikkouBtn->click(); });
     form->Run(CommandId::TensouDtoPCMenu1);
+    WaitForOpen(*form);
 
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.value(0).join(" ").toStdString();
     EXPECT_EQ(form->State.CurrentFolder, computer + "/04-0627");  // the earliest photo's day

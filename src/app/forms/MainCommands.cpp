@@ -29,6 +29,21 @@
 
 namespace {
 
+// Commands that move through the list: they replace a photo still decoding
+// rather than wait for it. Every other command acts on the photo asked for,
+// so it waits until that photo is on view.
+bool StepsPastPendingPhoto(CommandId id)
+{
+    using enum CommandId;
+    switch (id) {
+    case NextPhoto: case PreviousPhoto: case ScrollStripBack1: case ScrollStripForward1:
+    case ScrollStripBack8: case ScrollStripForward8: case StripToFirst: case StripToLast:
+    case NextFolder: case PreviousFolder: case WideThumbnails: return true;
+    default: return false;
+    }
+}
+
+
 struct HelpText {
     CommandId id;
     const char* heading;
@@ -151,6 +166,8 @@ void TMainForm::RegisterCommands()
 
 void TMainForm::Run(CommandId id, const Invocation& how)
 {
+    // Before the gate, which asks whether a photo is on view.
+    if (!StepsPastPendingPhoto(id)) viewer_->SettleOpen();
     Carry(id, how, CheckCommandGate(State, SpecOf(id), how));
     // A radio item that was refused or changed nothing shows the mode as it is.
     if (how.Origin == CommandOrigin::Menu) SyncMenuChecks();
@@ -160,6 +177,7 @@ void TMainForm::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const std::optional<KeyBinding> binding = CommandOfKey(key, modifiers, State.StripDirection);
     if (!binding) return;
+    if (!StepsPastPendingPhoto(binding->Id)) viewer_->SettleOpen();
     Carry(binding->Id, binding->How,
           CheckCommandGate(State, SpecOf(binding->Id), binding->How, binding->NoPhotoLines, key));
 }

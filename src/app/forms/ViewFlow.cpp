@@ -8,6 +8,7 @@
 #include "app/forms/PanoramaFlow.h"
 #include "decode/Decoders.h"
 #include "display/Histogram.h"
+#include "display/PhotoLoader.h"
 #include "display/Render.h"
 #include "display/Zoom.h"
 #include "display/forms/ExifPanel.h"
@@ -21,11 +22,19 @@
 #include "slideshow/forms/FullGamen.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
-ViewFlow::ViewFlow(TMainForm& form) : QObject(&form), f_(form), s_(form.State), display_(form.Display) {}
+ViewFlow::ViewFlow(TMainForm& form)
+    : QObject(&form), f_(form), s_(form.State), display_(form.Display), loader_(new PhotoLoader(this))
+{
+}
+
+ViewFlow::~ViewFlow() = default;
 
 void ViewFlow::OpenPhoto(int index)
 {
     if (index < 1 || index > s_.PhotoCount) return;
+    // The newest open wins: the one still decoding is given up.
+    loader_->Cancel();
+    busy_.reset();
     index = f_.Kvo().AskSaveEdits(index);
     if (index < 1 || index > s_.PhotoCount) return;
     BusyCursor busy;
@@ -36,7 +45,28 @@ void ViewFlow::OpenPhoto(int index)
         return;
     }
     ActiveView().HideComments();
-    if (OpenListedPhoto(s_, f_.DisplayedInfo, index, *this) == OpenOutcome::Shown) f_.Comments().RedrawAll();
+    OpenRequest request;
+    if (BeginListedOpen(s_, f_.DisplayedInfo, index, *this, request) != OpenOutcome::Decoding) return;
+    busy_ = std::make_unique<BusyCursor>();
+    loader_->Start(std::move(request),
+                   [this](const OpenRequest& r, DecodedPhoto& result) { Arrive(r, result); });
+}
+
+void ViewFlow::Arrive(const OpenRequest& request, DecodedPhoto& result)
+{
+    busy_.reset();
+    BusyCursor busy;  // the render that follows
+    if (FinishListedOpen(s_, request, result, *this) == OpenOutcome::Shown) f_.Comments().RedrawAll();
+}
+
+void ViewFlow::SettleOpen() { loader_->Settle(); }
+
+bool ViewFlow::OpenPending() const { return loader_->Pending(); }
+
+QString ViewFlow::PendingPhoto() const
+{
+    const OpenRequest* request = loader_->PendingRequest();
+    return request && request->Folder == s_.CurrentFolder ? request->Name : QString();
 }
 
 TPhotoView& ViewFlow::ActiveView() const

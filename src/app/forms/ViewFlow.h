@@ -7,8 +7,11 @@
 #include "layout/WindowLayout.h"
 
 #include <QObject>
+#include <memory>
 
+class BusyCursor;
 class Dib;
+class PhotoLoader;
 struct DisplayState;
 class TMainForm;
 class TPhotoView;
@@ -19,9 +22,18 @@ class ViewFlow : public QObject, public PhotoOpenView {
     Q_OBJECT
 public:
     explicit ViewFlow(TMainForm& form);
+    ~ViewFlow() override;
 
     // Opens entry `index` of the photo list, after the unsaved-edits prompt.
+    // The decode runs on a worker: the photo arrives later, unless the open
+    // is one of a slideshow's or of the panorama's panes. A newer open
+    // replaces one still decoding.
     void OpenPhoto(int index);
+    // A photo being decoded arrives now (waited for); nothing when none is.
+    void SettleOpen();
+    bool OpenPending() const;
+    // The name of the photo being decoded (empty when none is).
+    QString PendingPhoto() const;
     void OpenPhotoByPath(const QString& path) override;
     // The photo on view drawn again, fitted or zoomed as it is shown.
     void RedrawDisplayedPhoto();
@@ -49,8 +61,11 @@ private:
     void ShowReadError(const QString& name, bool withMessage) override;
     void Render() override { RedrawDisplayedPhoto(); }
     void RedrawStrip() override;
+    void Arrive(const OpenRequest& request, DecodedPhoto& result);
 
     TMainForm& f_;
     ViewerState& s_;
     DisplayState& display_;
+    PhotoLoader* loader_;
+    std::unique_ptr<BusyCursor> busy_;  // while a photo is decoding
 };

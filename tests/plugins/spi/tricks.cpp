@@ -1,6 +1,7 @@
 // A plug-in for the tests that misbehaves on demand: it claims files that
 // begin with "TRICK:" and does what the word after it says, from handing
-// back a sound 2 x 2 picture to lying about its bitmap, crashing or hanging.
+// back a sound 2 x 2 picture to lying about its bitmap, crashing, hanging or
+// taking half a minute.
 #include "plugins/SusiePlugin.h"
 
 #include <algorithm>
@@ -119,6 +120,10 @@ int32_t GetPicture(const char* buf, intptr_t, uint32_t, SpiHandle* bitmapInfo, S
         std::abort();
     } else if (trick == "hang") {
         for (;;) pause();
+    } else if (trick == "sleep") {  // slow, not stuck: beyond the viewer's limit all the same
+        sleep(30);
+        i = Header(2, 2, 24, 40);
+        b = Bits(16, 0);
     } else {
         return SPI_UNKNOWN_FORMAT;
     }

@@ -1,0 +1,88 @@
+#include "display/PhotoLoader.h"
+
+#include "decode/DecodeStop.h"
+#include "folders/ArchiveFolders.h"
+
+struct PhotoLoader::Job {
+    OpenRequest Request;
+    Arrived WhenArrived;
+    DecodedPhoto Result;
+    std::atomic<bool> Stop = false;
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = false;  // under Lock
+};
+
+PhotoLoader::PhotoLoader(QObject* parent) : QObject(parent)
+{
+    // A decode given up stops within a few rows, but one waiting for a plug-in
+    // that another thread holds cannot: newer ones must not queue behind it.
+    decoders_.setMaxThreadCount(4);
+    freeing_.setMaxThreadCount(1);
+}
+
+PhotoLoader::~PhotoLoader()
+{
+    Cancel();
+    decoders_.waitForDone();
+    freeing_.waitForDone();
+}
+
+void PhotoLoader::Start(OpenRequest request, Arrived arrived)
+{
+    Cancel();
+    auto job = std::make_shared<Job>();
+    job->Request = std::move(request);
+    job->WhenArrived = std::move(arrived);
+    current_ = job;
+    decoders_.start([this, job] { Run(job); });
+}
+
+void PhotoLoader::Run(const std::shared_ptr<Job>& job)
+{
+    if (!job->Stop) {
+        const DecodeStop::Scope scope(job->Stop);
+        DecodeRequested(job->Request, job->Result);
+    }
+    {
+        const std::lock_guard guard(job->Lock);
+        job->Finished = true;
+    }
+    job->Done.notify_all();
+    QMetaObject::invokeMethod(this, [this, job]() mutable { Deliver(std::move(job)); }, Qt::QueuedConnection);
+}
+
+void PhotoLoader::Deliver(std::shared_ptr<Job> job)
+{
+    if (job != current_) return Free(std::move(job));
+    current_.reset();
+    job->WhenArrived(job->Request, job->Result);
+    // The result now holds the picture it replaced on view.
+    Free(std::move(job));
+}
+
+void PhotoLoader::Free(std::shared_ptr<Job> job)
+{
+    // Tens of megabytes are handed back to the system in milliseconds: not here.
+    freeing_.start([job = std::move(job)]() mutable { job.reset(); });
+}
+
+void PhotoLoader::Cancel()
+{
+    if (!current_) return;
+    current_->Stop = true;
+    current_.reset();
+}
+
+const OpenRequest* PhotoLoader::PendingRequest() const { return current_ ? &current_->Request : nullptr; }
+
+void PhotoLoader::Settle()
+{
+    if (!current_) return;
+    std::shared_ptr<Job> job = current_;
+    {
+        std::unique_lock guard(job->Lock);
+        job->Done.wait(guard, [&] { return job->Finished; });
+    }
+    Deliver(std::move(job));  // its queued delivery later finds it no longer current
+}

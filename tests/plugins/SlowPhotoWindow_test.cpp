@@ -1,0 +1,149 @@
+// The window while a photo decodes: a plug-in that takes half a minute on
+// its photo holds up neither the painting nor the keys, and a step taken
+// meanwhile lands on the photo after it.
+#include "app/PluginServices.h"
+#include "app/forms/Main.h"
+#include "decode/JpegCodec.h"
+#include "display/forms/PhotoView.h"
+#include "folders/PhotoList.h"
+#include "support/Fixtures.h"
+#include "support/WindowProbe.h"
+#include "thumbnails/ThumbnailFeed.h"
+#include "thumbnails/ThumbnailPool.h"
+#include "thumbnails/forms/ThumbPanel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString BuildDir = QStringLiteral(KUVOLIA_BUILD_DIR);
+const QString BadDir = QStringLiteral(BAD_PLUGIN_DIR);
+
+// The longest time the window's thread went without serving a 5 ms timer.
+class TickWatch {
+public:
+    TickWatch()
+    {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.restart());
+            ++ticks_;
+        });
+        timer_.start(5);
+    }
+    qint64 LongestGapMs() const { return std::max(longest_, clock_.elapsed()); }
+    int Ticks() const { return ticks_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+    int ticks_ = 0;
+};
+
+class SlowPhotoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseProgramFolder(program, runtime);
+        // Only the tricks among the misbehaving plug-ins.
+        ASSERT_TRUE(QFile::copy(BadDir + "/tricks.spi", spi.file("tricks.spi")));
+        qputenv("KUVOLIA_SPI_PATH", spi.path().toUtf8());
+        for (const auto& [name, grey] : {std::pair{"a.jpg", 40}, {"c.jpg", 200}, {"d.jpg", 120}}) {
+            Dib d(320, 240);
+            d.Fill(uint8_t(grey), uint8_t(grey), uint8_t(grey));
+            ASSERT_TRUE(JpegCodec::EncodeToFile(photos.file(name), d, 95));
+        }
+        // Large enough for the strip to make its thumbnail on a worker too
+        // (a small file's is made on the spot).
+        photos.write("b.trick", "TRICK:sleep\n" + QByteArray(ThumbnailFeed::SmallFileBytes, ' '));
+        form = std::make_unique<TMainForm>(QStringList{"Kuvolia"});
+        InstallPluginServices(form->State.ProgramFolder, BuildDir);
+        form->State.GlobalEffect = 0;
+        form->State.GlobalSharpness = 0;
+
+        form->State.StartupDone = true;
+        form->show();
+        form->State.PhotoFolderNo = 0;
+        form->State.CurrentFolder = photos.path();
+        BuildPhotoList(form->State);
+        ASSERT_EQ(form->State.PhotoCount, 4);
+        ASSERT_EQ(form->State.PhotoList[2].Name, "b.trick");
+    }
+    void TearDown() override
+    {
+        // The strip's worker is still on the slow photo until the plug-in is
+        // given up; the window removes the plug-ins as it closes, so it
+        // closes after that.
+        WaitUntil([&] { return form->Strip().Feed().Pool()->Idle(); }, 30000);
+        form.reset();
+        RemovePluginServices();
+        qunsetenv("KUVOLIA_SPI_PATH");
+    }
+
+    int ViewCentreGrey() const
+    {
+        const Dib& view = form->View().Picture();
+        return view.Row(view.Height() / 2)[3 * (view.Width() / 2) + 1];
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+    }
+
+    TempFolder program, runtime, photos, spi;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(SlowPhotoWindowTest, TheWindowPaintsAndStepsWhileAPluginTakesHalfAMinute)
+{
+    form->State.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    ASSERT_TRUE(WaitUntil([&] { return form->State.DisplayedPhoto == "a.jpg"; }));
+    ASSERT_NEAR(ViewCentreGrey(), 40, 4);
+
+    TickWatch watch;
+    int paints = 0;
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, [&] {
+        form->View().repaint();
+        ++paints;
+    });
+    repaint.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    form->State.CurrentPhoto = 2;
+    form->OpenPhoto(2);  // the plug-in sleeps on it
+    // A second on: the window went on, with the last photo on view and the
+    // new one's name in the panel.
+    WaitUntil([] { return false; }, 1000);
+    EXPECT_LT(watch.LongestGapMs(), 200);
+    EXPECT_GE(paints, 25);
+    EXPECT_EQ(form->State.DisplayedPhoto, "a.jpg");
+    EXPECT_EQ(Control<QLabel>(*form, "FileNameLbl")->text(), "b");
+    EXPECT_NEAR(ViewCentreGrey(), 40, 4);
+
+    // X meanwhile: the photo after it, long before the plug-in is given up.
+    Key(Qt::Key_X);
+    EXPECT_EQ(form->State.CurrentPhoto, 3);
+    ASSERT_TRUE(WaitUntil([&] { return form->State.DisplayedPhoto == "c.jpg"; }, 5000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_NEAR(ViewCentreGrey(), 200, 4);
+    EXPECT_EQ(Control<QLabel>(*form, "FileNameLbl")->text(), "c");
+    EXPECT_FALSE(form->State.PhotoList[2].UnreadableMark) << "given up, not failed";
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_LT(watch.LongestGapMs(), 200);
+    // And on again at once.
+    Key(Qt::Key_X);
+    ASSERT_TRUE(WaitUntil([&] { return form->State.DisplayedPhoto == "d.jpg"; }, 5000));
+    EXPECT_NEAR(ViewCentreGrey(), 120, 4);
+}
+
+}  // namespace
