@@ -11,7 +11,11 @@
 //  (c) the peak memory of the process after (a) with the photo ahead,
 //      against one decoded photo;
 //  (d) a first visit: the strip's eight cells filled by the workers, against
-//      made one after another on the spot.
+//      made one after another on the spot;
+//  (e) a photo not decoded ahead opened (a far cell): from the request to the
+//      end of the paint showing it, against the plain decode of (a), and the
+//      longest gap between the ticks of a 5 ms timer meanwhile (the decode
+//      runs on a worker, so the window's thread should not wait on it).
 // The folders hold `distinct` different photos under many names (hard
 // links); they are deleted afterwards.
 //
@@ -178,6 +182,32 @@ std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain =
     return times;
 }
 
+// Opens entry `index` (not decoded ahead) as a cell click does: the time to
+// the end of its paint and the longest gap between 5 ms ticks until then.
+double FarOpenMs(Window& w, int index, double& longestGap)
+{
+    TMainForm& form = *w.form;
+    PaintClock paint(&form.View(), form.State);
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0;
+    longestGap = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+    });
+    tick.start(5);
+    form.State.CurrentPhoto = index;
+    paint.Expect(index);
+    form.OpenPhoto(index);
+    if (!RunUntil([&] { return paint.PaintedAfterMs() >= 0; }, 20000)) return -1;
+    longestGap = std::max(longestGap, clock.nsecsElapsed() / 1e6 - last);
+    return paint.PaintedAfterMs();
+}
+
 // The longest gap between ticks of a 5 ms timer while the right key is held
 // for `seconds`, and how far the strip moved.
 double LongestGapHoldingRight(Window& w, int seconds, int& moved)
@@ -274,6 +304,20 @@ int main(int argc, char** argv)
     std::printf("    steps ahead (ms):");
     for (double t : ahead) std::printf(" %.0f", t);
     std::printf("\n");
+    // (e), with nothing decoded ahead: each photo opened three photos on.
+    SetActivePrefetch(nullptr);
+    std::vector<double> far, gaps;
+    for (int index : {5, 9, 13, 17}) {
+        RunFor(500);
+        double gap = 0;
+        far.push_back(FarOpenMs(w, index, gap));
+        gaps.push_back(gap);
+    }
+    SetActivePrefetch(prefetch);
+    std::printf("(e) a photo not decoded ahead opened: painted after median %.1f ms = %.2f x the plain decode;"
+                " longest gap between 5 ms ticks meanwhile %.1f ms (target <= 50)\n",
+                Median(far), Median(far) / Median(plain), *std::max_element(gaps.begin(), gaps.end()));
+
     const long decodedKb = long(width) * height * 3 / 1024;
     std::printf("(c) peak memory after stepping ahead: %ld kB = %.2f x one decoded photo"
                 " (ceiling 4 x + 100 MB = %.2f x)\n",
