@@ -423,6 +423,7 @@ TEST(FavoritesFromTheMainWindow, AddMoveAndOpen)
             Press(w->OFolderTree, "family");
             ASSERT_EQ(w->Store().Entries.size(), 1u);
             form.OpenPhoto(1);  // another photo on display meanwhile
+            WaitForOpen(form);
             ASSERT_EQ(form.State.DisplayedPhoto, "a.jpg");
             Mouse(w->Cells[0], QEvent::MouseButtonPress, Qt::LeftButton, centreOf(w->Cells[0]));
             Mouse(w->Cells[0], QEvent::MouseButtonRelease, Qt::LeftButton, centreOf(w->Cells[0]));
@@ -430,6 +431,7 @@ TEST(FavoritesFromTheMainWindow, AddMoveAndOpen)
         add->KetteiBtn->click();
     });
     form.Run(CommandId::OkiniAddMenu);
+    WaitForOpen(form);
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(TextFile::ReadLines(program.file("Okini.dat")), QStringList{"family\\b.jpg"});
     EXPECT_EQ(TextFile::ReadLines(program.file("Okini2.dat")), QStringList{disk.file("one/b.jpg")});
