@@ -8,22 +8,29 @@
 
 namespace {
 
-PluginLoader& InstalledPluginLoader()
+// The slot and its lock: plug-ins were written for one caller at a time, and
+// thumbnails and the photo ahead are decoded on worker threads, so calls take
+// turns. The slot changes only under the same lock, so a loader removed
+// while a worker waits for its turn is never called empty, and one in use
+// is not destroyed under it.
+struct LoaderSlot {
+    std::mutex oneAtATime;
+    PluginLoader loader;
+};
+
+LoaderSlot& InstalledPluginLoader()
 {
-    static PluginLoader loader;
-    return loader;
+    static LoaderSlot slot;
+    return slot;
 }
 
 bool DecodeWithPlugins(const QString& path, Dib& out, QString* error)
 {
-    // Plug-ins were written for one caller at a time; thumbnails and the
-    // photo ahead are decoded on worker threads, so calls take turns.
-    static std::mutex oneAtATime;
-    const PluginLoader& loader = InstalledPluginLoader();
+    LoaderSlot& slot = InstalledPluginLoader();
     bool decoded = false;
-    if (loader) {
-        const std::lock_guard guard(oneAtATime);
-        decoded = loader(path, out);
+    {
+        const std::lock_guard guard(slot.oneAtATime);
+        if (slot.loader) decoded = slot.loader(path, out);
     }
     if (decoded && !out.IsEmpty()) return true;
     out.Clear();
@@ -85,7 +92,12 @@ bool DecodePhoto(const QString& path, const QString& extension, Dib& out,
     return true;
 }
 
-void SetPluginLoader(PluginLoader loader) { InstalledPluginLoader() = std::move(loader); }
+void SetPluginLoader(PluginLoader loader)
+{
+    LoaderSlot& slot = InstalledPluginLoader();
+    const std::lock_guard guard(slot.oneAtATime);
+    slot.loader = std::move(loader);
+}
 
 namespace {
 PluginRouting& RoutingInUse()

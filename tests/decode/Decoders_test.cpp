@@ -4,7 +4,10 @@
 #include "support/PhotoFixtures.h"
 #include "support/PluginFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -77,6 +80,40 @@ TEST(Decoders, PluginsGetOtherFormatsRoutedFamiliesAndFailedFiles)
     EXPECT_FALSE(DecodePhoto(png, ".png", out, {}, &error));
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The plug-ins removed (the window closing) while one worker is inside a
+// plug-in and another waits for its turn: the waiting one gets the loader
+// or finds none, never an empty one to call (which threw and ended the
+// program).
+TEST(Decoders, APluginLoaderRemovedWhileWorkersDecodeIsNeverCalledEmpty)
+{
+    TempFolder dir;
+    const QString png = dir.write("p.png", "not really");
+    std::atomic<bool> inside{false};
+    SetPluginLoader([&](const QString&, Dib& out) {
+        inside = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        out.SetSize(2, 2);
+        return true;
+    });
+    bool first = false;
+    std::thread busy([&] {
+        Dib out;
+        first = DecodePhoto(png, ".png", out);
+    });
+    while (!inside) std::this_thread::yield();
+    std::thread waiting([&] {
+        Dib out;
+        DecodePhoto(png, ".png", out);  // either answer is right
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the second waits for its turn
+    SetPluginLoader({});
+    busy.join();
+    waiting.join();
+    EXPECT_TRUE(first) << "the decode under way finishes";
+    Dib out;
+    EXPECT_FALSE(DecodePhoto(png, ".png", out)) << "and then the plug-ins are gone";
 }
 
 TEST(Decoders, WithoutPluginsOtherFormatsAreReadErrors)
