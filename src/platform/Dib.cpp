@@ -155,10 +155,9 @@ bool Dib::LoadBmpData(const QByteArray& data)
             for (int x = 0; x < width_; ++x, s += 4, d += 3) std::memcpy(d, s, 3);
         } else {
             // Palette indices of 8, 4 or 1 bits, the leftmost pixel in the high bits.
-            const int perByte = 8 / bits, mask = (1 << bits) - 1;
-            for (int x = 0; x < width_; ++x, d += 3) {
-                const int shift = 8 - bits * (x % perByte + 1);
-                const int index = std::min<int>((s[x / perByte] >> shift) & mask, paletteEntries - 1);
+            const int mask = (1 << bits) - 1;
+            for (int x = 0, bit = 0; x < width_; ++x, bit += bits, d += 3) {
+                const int index = std::min<int>((s[bit >> 3] >> (8 - bits - (bit & 7))) & mask, paletteEntries - 1);
                 std::memcpy(d, palette + index * paletteStride, 3);
             }
         }

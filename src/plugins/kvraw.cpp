@@ -9,7 +9,6 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
-#include <functional>
 #include <jpeglib.h>
 #include <libraw/libraw.h>
 #include <memory>
@@ -71,11 +70,15 @@ int32_t PlaceUpright(const std::vector<uint8_t>& bgr, int w, int h, int flip, sp
     return SPI_SUCCESS;
 }
 
+// Whether a preview is worth showing: at least half the sensor's long side
+// (the sensor's sides are before turning; a preview may be stored either way).
+bool BigEnough(int w, int h, int sensorLong) { return 2 * std::max(w, h) >= sensorLong; }
+
 // A JPEG preview decoded upright: straight into the picture when stored
 // upright or upside down, through a buffer when turned a quarter. False,
-// with nothing kept, when the preview is broken or `wanted` refuses its size.
-bool DecodeJpegUpright(const uint8_t* bytes, size_t size, int flip, const std::function<bool(int, int)>& wanted,
-                       spi::Output24& picture, int32_t& result)
+// with nothing kept, when the preview is broken or too small.
+bool DecodeJpegUpright(const uint8_t* bytes, size_t size, int flip, int sensorLong, spi::Output24& picture,
+                       int32_t& result)
 {
     jpeg_decompress_struct c{};
     JpegError error;
@@ -94,7 +97,7 @@ bool DecodeJpegUpright(const uint8_t* bytes, size_t size, int flip, const std::f
     jpeg_start_decompress(&c);
     const int w = int(c.output_width), h = int(c.output_height);
     const bool quarter = flip == 5 || flip == 6;
-    bool ready = spi::SizeAccepted(w, h) && c.output_components == 3 && wanted(w, h);
+    bool ready = spi::SizeAccepted(w, h) && c.output_components == 3 && BigEnough(w, h, sensorLong);
     if (ready && quarter) bgr.resize(size_t(w) * size_t(h) * 3);
     else if (ready) ready = picture.Make(w, h);
     if (!ready) {
@@ -127,14 +130,12 @@ bool FromPreview(LibRaw& raw, spi::Output24& picture, int32_t& result)
     const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
     const libraw_image_sizes_t& s = raw.imgdata.sizes;
     if (raw.unpack_thumb() != LIBRAW_SUCCESS || !t.thumb) return false;
-    // The sensor's sides before turning; a preview may be stored either way.
-    const auto wanted = [sensorLong = std::max(s.width, s.height)](int w, int h) {
-        return 2 * std::max(w, h) >= sensorLong;
-    };
+    const int sensorLong = std::max(s.width, s.height);
     if (t.tformat == LIBRAW_THUMBNAIL_JPEG)
-        return DecodeJpegUpright(reinterpret_cast<const uint8_t*>(t.thumb), t.tlength, s.flip, wanted, picture, result);
+        return DecodeJpegUpright(reinterpret_cast<const uint8_t*>(t.thumb), t.tlength, s.flip, sensorLong, picture,
+                                 result);
     if (t.tformat != LIBRAW_THUMBNAIL_BITMAP || t.tcolors != 3 || size_t(t.twidth) * t.theight * 3 > t.tlength ||
-        !wanted(t.twidth, t.theight))
+        !BigEnough(t.twidth, t.theight, sensorLong))
         return false;
     const int w = t.twidth, h = t.theight;
     std::vector<uint8_t> bgr(t.thumb, t.thumb + size_t(w) * size_t(h) * 3);
