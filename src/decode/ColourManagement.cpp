@@ -181,6 +181,7 @@ std::optional<MatrixShaper> matrixShaper(cmsHPROFILE source, cmsHPROFILE srgb)
         m.encode[size_t(v)] = uint8_t(std::lround(
             std::clamp(double(cmsEvalToneCurveFloat(reverse, float(v) / (MatrixShaper::One - 1))), 0.0, 1.0) * 255));
     cmsFreeToneCurve(reverse);
+    m.Prepare();
     return m;
 }
 

@@ -15,7 +15,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <functional>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -299,25 +301,74 @@ TEST_F(ColourManagementTest, AProfileFarFromSrgbConvertsWithoutOverflow)
     EXPECT_FALSE(dib == before);
 }
 
-// The integer path gives the same bytes eight pixels at a time as one at a
-// time, for every row length around the vector width, in place or into
-// another buffer, with sums below zero and above white clamped alike.
-TEST(MatrixShaperPaths, TheVectorPathGivesTheScalarPathsBytes)
+// Every vector path gives the same bytes as one pixel at a time, for every
+// row length around the widths (8 and 32), in place or into another buffer,
+// with sums below zero and above white clamped alike: with an encoding that
+// rises like a real one, and with one that falls, which the word path
+// cannot search and leaves to the others.
+TEST(MatrixShaperPaths, EveryVectorPathGivesTheScalarPathsBytes)
 {
     MatrixShaper m;
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 256; ++v) m.linear[size_t(c)][size_t(v)] = (v * v * (c + 1)) % MatrixShaper::One;
     m.matrix = {{{24000, -6000, -2000}, {-3000, 20000, -1000}, {-500, -4000, 31000}}};
-    for (int v = 0; v < MatrixShaper::One; ++v) m.encode[size_t(v)] = uint8_t((v * 7919) >> 6);
+    const std::vector<std::pair<const char*, std::function<uint8_t(int)>>> encodings = {
+        {"rising", [](int v) { return uint8_t(std::lround(255 * std::pow(v / double(MatrixShaper::One - 1), 1 / 2.4))); }},
+        {"falling", [](int v) { return uint8_t((v * 7919) >> 6); }},
+    };
     std::mt19937 random(7);
-    for (int pixels = 0; pixels <= 41; ++pixels) {
-        std::vector<uint8_t> in(size_t(pixels) * 3);
-        for (uint8_t& byte : in) byte = uint8_t(random());
-        std::vector<uint8_t> scalar(in.size()), vector(in.size()), inPlace = in;
-        m.ApplyScalar(in.data(), scalar.data(), pixels);
-        m.Apply(in.data(), vector.data(), pixels);
-        m.Apply(inPlace.data(), inPlace.data(), pixels);
-        EXPECT_EQ(vector, scalar) << pixels << " pixels";
-        EXPECT_EQ(inPlace, scalar) << pixels << " pixels, in place";
+    for (const auto& [name, encoding] : encodings) {
+        for (int v = 0; v < MatrixShaper::One; ++v) m.encode[size_t(v)] = encoding(v);
+        m.Prepare();
+        const std::vector<MatrixShaper::Path> paths = m.Paths();
+        const bool wide = std::find(paths.begin(), paths.end(), MatrixShaper::Path::Avx512) != paths.end();
+        if (std::string(name) == "rising")
+            EXPECT_EQ(wide, __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"));
+        else
+            EXPECT_FALSE(wide);
+        for (MatrixShaper::Path path : paths)
+            for (int pixels = 0; pixels <= 100; ++pixels) {
+                std::vector<uint8_t> in(size_t(pixels) * 3);
+                for (uint8_t& byte : in) byte = uint8_t(random());
+                std::vector<uint8_t> scalar(in.size()), vector(in.size()), inPlace = in;
+                m.ApplyScalar(in.data(), scalar.data(), pixels);
+                m.ApplyOn(path, in.data(), vector.data(), pixels);
+                m.ApplyOn(path, inPlace.data(), inPlace.data(), pixels);
+                const std::string where = std::string(name) + ", path " + std::to_string(int(path)) + ", " +
+                                          std::to_string(pixels) + " pixels";
+                ASSERT_EQ(vector, scalar) << where;
+                ASSERT_EQ(inPlace, scalar) << where << ", in place";
+            }
+    }
+}
+
+// The level search at every linear value: red's sum is 64 r + g / 4, so the
+// 65536 pixels of all red and green levels reach each of the 2^14 values,
+// the first and last of every output level among them; green's sum runs
+// past white and blue's below zero.
+TEST(MatrixShaperPaths, EveryPathFindsTheSameLevelAtEveryLinearValue)
+{
+    MatrixShaper m;
+    for (int v = 0; v < 256; ++v) {
+        m.linear[0][size_t(v)] = 64 * v;
+        m.linear[1][size_t(v)] = v;
+        m.linear[2][size_t(v)] = 64 * v;
+    }
+    constexpr int One = MatrixShaper::One;
+    m.matrix = {{{One, One / 4, 0}, {32767, 32767, 32767}, {-32768, 0, One / 2}}};
+    for (int v = 0; v < One; ++v) m.encode[size_t(v)] = uint8_t(std::lround(255 * std::sqrt(v / double(One - 1))));
+    m.Prepare();
+    std::vector<uint8_t> in;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g) in.insert(in.end(), {uint8_t(r ^ g), uint8_t(g), uint8_t(r)});
+    std::vector<uint8_t> scalar(in.size());
+    m.ApplyScalar(in.data(), scalar.data(), int(in.size() / 3));
+    std::set<int> reds, levels(m.encode.begin(), m.encode.begin() + One);
+    for (size_t i = 2; i < scalar.size(); i += 3) reds.insert(scalar[i]);
+    EXPECT_EQ(reds, levels);  // every level was reached
+    for (MatrixShaper::Path path : m.Paths()) {
+        std::vector<uint8_t> out(in.size());
+        m.ApplyOn(path, in.data(), out.data(), int(in.size() / 3));
+        EXPECT_EQ(out, scalar) << "path " << int(path);
     }
 }
