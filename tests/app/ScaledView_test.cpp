@@ -1,12 +1,15 @@
 // The photo on a scaled screen. CTest runs these once as they are and once
 // at QT_SCALE_FACTOR=2 on a 2560 x 1600 screen: the expectations follow the
 // view's device pixel ratio, so both runs check the same behaviour.
+#include "app/forms/CommentFlow.h"
+#include "app/forms/ExportFlow.h"
 #include "app/forms/Main.h"
 #include "app/forms/ViewFlow.h"
 #include "decode/JpegCodec.h"
 #include "display/Render.h"
 #include "display/ZoomSteps.h"
 #include "display/forms/PhotoView.h"
+#include "kvo/forms/PhotoSave.h"
 #include "platform/forms/DibView.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +64,27 @@ double UniformBlockShare(const QImage& shot, const QRect& area)
     return blocks ? double(uniform) / blocks : 0.0;
 }
 
+// Among the 2 x 2 blocks at even places that hold any ink (non-black dots),
+// the share whose four dots are one colour: text enlarged twice is all such
+// blocks, text drawn in the screen's dots rarely.
+double UniformInkBlockShare(const QImage& shot)
+{
+    int uniform = 0, blocks = 0;
+    for (int y = 0; y + 1 < shot.height(); y += 2) {
+        const auto* top = shot.constScanLine(y);
+        const auto* below = shot.constScanLine(y + 1);
+        for (int x = 0; x + 1 < shot.width(); x += 2) {
+            const uint8_t* a = top + 3 * x;
+            const uint8_t* c = below + 3 * x;
+            const int ink = a[0] + a[1] + a[2] + a[3] + a[4] + a[5] + c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
+            if (ink == 0) continue;
+            ++blocks;
+            uniform += memcmp(a, a + 3, 3) == 0 && memcmp(a, c, 3) == 0 && memcmp(a, c + 3, 3) == 0;
+        }
+    }
+    return blocks ? double(uniform) / blocks : 1.0;
+}
+
 class ScaledViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,6 +126,26 @@ protected:
     {
         QMouseEvent event(type, QPointF(at), QPointF(View().mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(&View(), &event);
+    }
+
+    // Saves the view as a BMP through the menu's options dialog, keeping the
+    // black bars: the file holds every dot of the view.
+    Dib SavedView(const QString& name)
+    {
+        form->State.SaveFormat = 2;
+        const QString target = photos.file(name);
+        dialogs.paths = {target};
+        dialogs.answers = {2};
+        QTimer::singleShot(0, [] {
+            TPhotoSaveForm* dialog = nullptr;
+            WaitUntil([&] { return (dialog = qobject_cast<TPhotoSaveForm*>(QApplication::activeModalWidget())); });
+            ASSERT_NE(dialog, nullptr);
+            dialog->KetteiBtn->click();
+        });
+        form->Export().SaveAsImage();
+        Dib saved;
+        EXPECT_TRUE(saved.LoadBmp(target)) << name.toStdString();
+        return saved;
     }
 
     TempFolder program, runtime, photos;
@@ -206,5 +251,35 @@ TEST_F(ScaledViewTest, StripThumbnailsAreBlendedOnAScaledScreen)
     } else {
         // The photo's rows (the 3:2 photo leaves black bars above and below).
         EXPECT_LT(UniformBlockShare(shot, QRect(0, Dots(15), Dots(80), Dots(30))), 0.2);
+    }
+}
+
+// Comments are drawn in the screen's dots, and a saved picture carries them
+// where and as the screen shows them, below and in vertical writing.
+TEST_F(ScaledViewTest, CommentsAreDrawnInTheScreensDotsAndSavedAsShown)
+{
+    ViewerState& s = form->State;
+    s.PhotoComment = QStringLiteral("夕焼けの海「ー」、Sunset");
+    s.CommentDisplay = 1;
+    s.SaveWithComment = 1;
+    s.SaveWholePhoto = 0;
+    for (const int position : {1, 4}) {
+        SCOPED_TRACE(position);
+        s.CommentPosition = position;
+        form->Comments().RedrawAll();
+        QApplication::processEvents();
+        auto* comment = Control<DibView>(View(), "CommentImg1");
+        ASSERT_TRUE(comment->isVisible());
+        const QRect at = comment->geometry();
+        EXPECT_EQ(QSize(comment->Picture().Width(), comment->Picture().Height()),
+                  QSize(Dots(at.width()), Dots(at.height())));
+        const QImage strip = ScreenDots(*comment);
+        EXPECT_TRUE(ShowsDotForDot(strip, comment->Picture()));
+        if (Ratio() != 1.0) EXPECT_LT(UniformInkBlockShare(strip), 0.5);
+
+        const Dib saved = SavedView(QString("view%1.bmp").arg(position));
+        ASSERT_FALSE(dialogs.shown.isEmpty());
+        EXPECT_TRUE(dialogs.shown.last().join("").contains(QStringLiteral("非表示部分")));
+        EXPECT_TRUE(ShowsDotForDot(ScreenDots(View()), saved));
     }
 }

@@ -71,6 +71,7 @@ void CommentFlow::Draw(int n)
     pane.OffsetX = panorama ? pane.Width * ((n - 1) % 2) : 0;
     if (State.PanoramaMode == 2) pane.OffsetX = pane.OffsetX == 0 ? pane.Width : 0;  // reversed pair
     pane.OffsetY = panorama ? ((n - 1) / 2) * pane.Height : 0;
+    pane.Ratio = State.ViewPixelRatio;
 
     CommentImage drawn = DrawCommentImage(State.PhotoComment, pane);
     f_.Viewer().ActiveView().ShowComment(n, std::move(drawn.Picture), drawn.Bounds, position <= 2 ? State.PhotoComment : QString());

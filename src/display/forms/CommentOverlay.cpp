@@ -1,6 +1,7 @@
 #include "display/forms/CommentOverlay.h"
 
 #include "display/CommentText.h"
+#include "platform/DevicePixels.h"
 #include "platform/forms/DibView.h"
 #include "platform/forms/Fonts.h"
 
@@ -28,10 +29,19 @@ void WriteInCell(QPainter& painter, int x, int y, const QString& text)
     painter.drawText(QPoint(x, y + (em * 88 + 50) / 100), text);
 }
 
-void PrepareInk(QPainter& painter, const QFont& font)
+// Lengths stay logical; a scaled screen gets the glyphs drawn in its own dots.
+void PrepareInk(QPainter& painter, const QFont& font, double ratio)
 {
+    if (ratio != 1.0) painter.scale(ratio, ratio);
     painter.setFont(font);
     painter.setPen(Qt::white);
+}
+
+QImage BlackCanvas(QSize logical, double ratio)
+{
+    QImage canvas(ToDevicePixels(logical, ratio), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    return canvas;
 }
 
 QString ReadableComment(const QString& comment)
@@ -51,33 +61,35 @@ CommentImage Horizontal(const QString& comment, const CommentPane& pane, const Q
     const int top = pane.Position == 2 ? 2 : pane.Height - height - 2;
     CommentImage image;
     image.Bounds = QRect(pane.OffsetX + 3, pane.OffsetY + top, std::max(width, 1), height);
-    image.Picture.SetSize(image.Bounds.width(), image.Bounds.height());
+    const QSize dots = ToDevicePixels(image.Bounds.size(), pane.Ratio);
+    image.Picture.SetSize(dots.width(), dots.height());
     QImage canvas = DibAsImage(image.Picture);
     QPainter painter(&canvas);
-    PrepareInk(painter, font);
+    PrepareInk(painter, font, pane.Ratio);
     Write(painter, 2, 0, text);
     return image;
 }
 
 // A mark turned a quarter to the right, cut back to a W x H cell.
-QImage MakeTurnedCell(const QString& text, const QFont& font, int w, int h)
+QImage MakeTurnedCell(const QString& text, const QFont& font, int w, int h, double ratio)
 {
     const int s = std::max(w, h);
     const int x0 = w >= h ? w - h : 0, y0 = w >= h ? 0 : h - w;
-    QImage work(s, s, QImage::Format_RGB32);
-    work.fill(Qt::black);
+    QImage work = BlackCanvas({s, s}, ratio);
     {
         QPainter painter(&work);
-        PrepareInk(painter, font);
+        PrepareInk(painter, font, ratio);
         WriteInCell(painter, x0, y0, text);
     }
-    // Destination (x, y) takes source (y, s - 1 - x): a quarter turn to the right.
-    QImage turned(s, s, QImage::Format_RGB32);
-    for (int y = 0; y < s; ++y) {
+    // Destination (x, y) takes source (y, side - 1 - x): a quarter turn to the right.
+    const int side = work.width();
+    QImage turned(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
         auto* out = reinterpret_cast<QRgb*>(turned.scanLine(y));
-        for (int x = 0; x < s; ++x) out[x] = reinterpret_cast<const QRgb*>(work.constScanLine(s - 1 - x))[y];
+        for (int x = 0; x < side; ++x) out[x] = reinterpret_cast<const QRgb*>(work.constScanLine(side - 1 - x))[y];
     }
-    return turned.copy(y0, x0, w, h);
+    return turned.copy(QRect(ToDevicePixels(y0, ratio), ToDevicePixels(x0, ratio), ToDevicePixels(w, ratio),
+                             ToDevicePixels(h, ratio)));
 }
 
 // One character as vertical writing places it, white on black, with where
@@ -87,30 +99,29 @@ struct Cell {
     QPoint At;
 };
 
-Cell MakeCell(const CommentChar& c, const QFont& font, int w, int h)
+// Cells are laid out in logical pixels (W x H) and drawn in the screen's dots.
+Cell MakeCell(const CommentChar& c, const QFont& font, int w, int h, double ratio)
 {
     Cell cell;
     switch (c.Mark) {
     case VerticalMark::Plain: {
         // Room below the em box for descenders of half-width letters.
-        cell.Picture = QImage(w, h + h / 2, QImage::Format_RGB32);
-        cell.Picture.fill(Qt::black);
+        cell.Picture = BlackCanvas({w, h + h / 2}, ratio);
         QPainter painter(&cell.Picture);
-        PrepareInk(painter, font);
+        PrepareInk(painter, font, ratio);
         WriteInCell(painter, c.FullWidth ? 0 : w / 4, 0, c.Text);
         break;
     }
     case VerticalMark::Punctuation: {
         // Moved to the upper right, cut at the cell.
-        cell.Picture = QImage(w, h, QImage::Format_RGB32);
-        cell.Picture.fill(Qt::black);
+        cell.Picture = BlackCanvas({w, h}, ratio);
         QPainter painter(&cell.Picture);
-        PrepareInk(painter, font);
+        PrepareInk(painter, font, ratio);
         WriteInCell(painter, w / 2 + w / 8, -(h / 2), c.Text);
         break;
     }
     case VerticalMark::Turned:
-        cell.Picture = MakeTurnedCell(c.Text, font, w, h);
+        cell.Picture = MakeTurnedCell(c.Text, font, w, h, ratio);
         cell.At = QPoint(-(h / 16), c.FullWidth ? 0 : h / 4);
         break;
     }
@@ -123,23 +134,24 @@ struct CellKey {
     VerticalMark Mark;
     bool FullWidth;
     int W, H;
+    double Ratio;
     QString Family;
     bool operator==(const CellKey&) const = default;
 };
 
 size_t qHash(const CellKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.Text, int(key.Mark), key.FullWidth, key.W, key.H, key.Family);
+    return qHashMulti(seed, key.Text, int(key.Mark), key.FullWidth, key.W, key.H, key.Ratio, key.Family);
 }
 
-const Cell& CachedCell(const CommentChar& c, const QFont& font, int w, int h)
+const Cell& CachedCell(const CommentChar& c, const QFont& font, int w, int h, double ratio)
 {
     static QHash<CellKey, Cell> cells;
-    const CellKey key{c.Text, c.Mark, c.FullWidth, w, h, font.family()};
+    const CellKey key{c.Text, c.Mark, c.FullWidth, w, h, ratio, font.family()};
     auto it = cells.find(key);
     if (it == cells.end()) {
         if (cells.size() > 4096) cells.clear();
-        it = cells.insert(key, MakeCell(c, font, w, h));
+        it = cells.insert(key, MakeCell(c, font, w, h, ratio));
     }
     return *it;
 }
@@ -178,11 +190,13 @@ CommentImage Vertical(const QString& comment, const CommentPane& pane, const QFo
 
     // The picture never reaches below the pane, so cutting the cells at the
     // picture cuts them at the pane too.
+    const double r = pane.Ratio;
     CommentImage image;
-    image.Picture.SetSize(w, height);
+    image.Picture.SetSize(ToDevicePixels(w, r), ToDevicePixels(height, r));
     for (int i = 0; i < shown; ++i) {
-        const Cell& cell = CachedCell(chars[i], font, w, h);
-        Lighten(image.Picture, cell.Picture, cell.At.x(), 2 + i * h + cell.At.y());
+        const Cell& cell = CachedCell(chars[i], font, w, h, r);
+        Lighten(image.Picture, cell.Picture, ToDevicePixels(cell.At.x(), r),
+                ToDevicePixels(2 + i * h + cell.At.y(), r));
     }
     image.Bounds = QRect(pane.OffsetX + left, pane.OffsetY + 2, w, height);
     return image;

@@ -11,13 +11,14 @@
 // Position of a comment: 1 below, 2 above, 3 left (vertical), 4 right (vertical).
 struct CommentPane {
     int Position = 1;
-    int Width = 800, Height = 600;   // the pane
+    int Width = 800, Height = 600;   // the pane, in the view's (logical) pixels
     int OffsetX = 0, OffsetY = 0;    // the pane's place in the view
+    double Ratio = 1.0;              // the screen's dots per logical pixel
 };
 
 struct CommentImage {
-    Dib Picture;
-    QRect Bounds;  // relative to the view's top-left corner
+    Dib Picture;   // Bounds' size in the screen's dots, the text drawn at that resolution
+    QRect Bounds;  // relative to the view's top-left corner, in logical pixels
 };
 
 // The font's pixel size: 14 points below a pane width of 800, else 16.

@@ -1,6 +1,7 @@
 #include "display/forms/PhotoView.h"
 
 #include "display/Zoom.h"
+#include "platform/DevicePixels.h"
 #include "platform/forms/BusyCursor.h"
 
 #include <QApplication>
@@ -133,6 +134,7 @@ void TPhotoView::ShowComment(int pane, Dib picture, const QRect& bounds, const Q
     DibView* image = commentImages_[size_t(pane)];
     image->hide();
     image->Picture() = std::move(picture);
+    image->SetPictureRatio(s_.ViewPixelRatio);
     image->setGeometry(bounds);
     image->setToolTip(hint);
     image->show();
@@ -149,6 +151,9 @@ void TPhotoView::HideComments()
 const Dib* TPhotoView::ShownComment(int pane, QRect& bounds) const
 {
     if (pane < 1 || pane > 4 || !commentImages_[size_t(pane)]->isVisible()) return nullptr;
-    bounds = commentImages_[size_t(pane)]->geometry();
-    return &commentImages_[size_t(pane)]->Picture();
+    const DibView& image = *commentImages_[size_t(pane)];
+    bounds = QRect(ToDevicePixels(image.pos().x(), image.PictureRatio()),
+                   ToDevicePixels(image.pos().y(), image.PictureRatio()), image.Picture().Width(),
+                   image.Picture().Height());
+    return &image.Picture();
 }

@@ -24,11 +24,13 @@ public:
     void ResetCursor();
 
     // The comment images of panes 1..4 lying over the picture; they never
-    // repaint the photo under them.
+    // repaint the photo under them. `bounds` is in the view's logical pixels,
+    // the picture in the screen's dots (the state's ratio).
     void ShowComment(int pane, Dib picture, const QRect& bounds, const QString& hint);
     void HideComment(int pane);
     void HideComments();
-    // The comment image of a pane while it is shown, and where.
+    // The comment image of a pane while it is shown, and where it lies on
+    // the view's picture (in its device pixels).
     const Dib* ShownComment(int pane, QRect& bounds) const;
 
     // Forgets a press or drag of the photo in progress (a zoomed picture
