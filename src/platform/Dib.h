@@ -3,6 +3,8 @@
 // Every picture of the pipeline (decoded photo, work images, thumbnails) is
 // one of these; painting code wraps it as a QImage without copying.
 
+#include "platform/PixelMemory.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -56,5 +58,5 @@ private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, PixelMemory::Allocator<uint8_t>> pixels_;
 };
