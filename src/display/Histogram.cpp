@@ -2,6 +2,7 @@
 
 #include "app/ViewerState.h"
 #include "display/DisplayState.h"
+#include "platform/DevicePixels.h"
 
 #include <algorithm>
 
@@ -18,16 +19,26 @@ HistogramBins ComputeHistogram(const Dib& picture, int left, int top, int width,
     return bins;
 }
 
-void DrawHistogramChart(const HistogramBins& bins, Dib& chart)
+namespace {
+
+void SizeChart(Dib& chart, double ratio)
 {
-    chart.SetSize(HistogramWidth, HistogramHeight);
+    chart.SetSize(ToDevicePixels(HistogramWidth, ratio), ToDevicePixels(HistogramHeight, ratio));
+}
+
+}  // namespace
+
+void DrawHistogramChart(const HistogramBins& bins, Dib& chart, double ratio)
+{
+    SizeChart(chart, ratio);
+    const int width = chart.Width(), rows = chart.Height();
     uint32_t largest = 1;
     for (int i = 2; i <= 125; ++i) largest = std::max(largest, bins[i]);
-    const uint32_t step = (largest + 49) / 50;
+    const uint32_t step = (largest + rows - 1) / uint32_t(rows);
     for (int i = 0; i < HistogramWidth; ++i) {
-        const int64_t height = std::min<int64_t>((int64_t(bins[i]) + step - 1) / step, 50);
-        if (height > 0)
-            chart.FillRect(i, HistogramHeight - int(height), 1, int(height), 255, 255, 255);
+        const int64_t height = std::min<int64_t>((int64_t(bins[i]) + step - 1) / step, rows);
+        const int left = i * width / HistogramWidth, right = (i + 1) * width / HistogramWidth;
+        if (height > 0) chart.FillRect(left, rows - int(height), right - left, int(height), 255, 255, 255);
     }
 }
 
@@ -57,7 +68,7 @@ bool DrawHistogram(ViewerState& state, DisplayState& display, const Dib& viewPic
     const HistogramBins bins = ComputeHistogram(state.FrameImage, left, top,
                                                 state.ViewWidth - 2 * left,
                                                 state.ViewHeight - 2 * top);
-    DrawHistogramChart(bins, display.HistogramImage);
+    DrawHistogramChart(bins, display.HistogramImage, state.ViewPixelRatio);
     display.HistogramShown = true;
     return true;
 }
@@ -65,7 +76,7 @@ bool DrawHistogram(ViewerState& state, DisplayState& display, const Dib& viewPic
 bool ClearHistogram(const ViewerState& state, DisplayState& display)
 {
     if (chartHidden(state)) return false;
-    display.HistogramImage.SetSize(HistogramWidth, HistogramHeight);
+    SizeChart(display.HistogramImage, state.ViewPixelRatio);
     display.HistogramShown = false;
     return true;
 }

@@ -18,8 +18,10 @@ inline constexpr int HistogramHeight = 50;
 
 // Counts the pixels of the width x height area at (left, top), clipped to the picture.
 HistogramBins ComputeHistogram(const Dib& picture, int left, int top, int width, int height);
-// The chart: the scale ignores the two darkest and two brightest bins.
-void DrawHistogramChart(const HistogramBins& bins, Dib& chart);
+// The chart: the scale ignores the two darkest and two brightest bins. On a
+// scaled screen (`ratio` dots per logical pixel) it is drawn in the screen's
+// dots, each bin a column that many dots wide, heights counted in dots.
+void DrawHistogramChart(const HistogramBins& bins, Dib& chart, double ratio = 1.0);
 
 // Draws the chart of the displayed picture. `viewPicture` is the view's
 // current picture, needed in zoom mode and fast mode where FrameImage does not

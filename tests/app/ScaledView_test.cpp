@@ -283,3 +283,18 @@ TEST_F(ScaledViewTest, CommentsAreDrawnInTheScreensDotsAndSavedAsShown)
         EXPECT_TRUE(ShowsDotForDot(ScreenDots(View()), saved));
     }
 }
+
+// The histogram chart is drawn in the screen's dots and shown dot for dot.
+TEST_F(ScaledViewTest, TheHistogramIsDrawnInTheScreensDots)
+{
+    form->Run(CommandId::HistgramClick, {CommandOrigin::Button});
+    ASSERT_TRUE(form->Display.HistogramShown);
+    QApplication::processEvents();
+    auto* chart = Control<DibView>(*form, "HistgramImg");
+    ASSERT_EQ(QSize(chart->Picture().Width(), chart->Picture().Height()), QSize(Dots(128), Dots(50)));
+    EXPECT_TRUE(ShowsDotForDot(ScreenDots(*chart), chart->Picture()));
+    // Columns stand on the bottom row, one bin every ratio dots.
+    int inked = 0;
+    for (int x = 0; x < chart->Picture().Width(); ++x) inked += chart->Picture().Row(Dots(50) - 1)[3 * x] == 255;
+    EXPECT_GT(inked, Dots(20));
+}

@@ -57,6 +57,38 @@ TEST(Histogram, EmptyAndBlackOnlyPictures)
     EXPECT_EQ(columnHeight(chart, 1), 7);
 }
 
+// A scaled screen gets the chart in its own dots: the same chart with each
+// bin a column of `ratio` dots (rounded to whole dots) and finer heights.
+TEST(Histogram, AScaledScreenGetsTheChartInItsOwnDots)
+{
+    HistogramBins bins{};
+    bins[40] = 51;
+    bins[41] = 1;
+    struct Case {
+        double ratio;
+        int width, height;
+        int left40, right40;  // bin 40's columns [left, right)
+        int height40;         // 51 counts: step 2 on 50 rows, 1 on 75 or 100
+    };
+    for (const Case c : {Case{1.0, 128, 50, 40, 41, 26}, Case{1.5, 192, 75, 60, 61, 51},
+                         Case{2.0, 256, 100, 80, 82, 51}}) {
+        SCOPED_TRACE(c.ratio);
+        Dib chart;
+        DrawHistogramChart(bins, chart, c.ratio);
+        ASSERT_EQ(chart.Width(), c.width);
+        ASSERT_EQ(chart.Height(), c.height);
+        auto white = [&](int x) {
+            int n = 0;
+            for (int y = 0; y < chart.Height(); ++y) n += PixelAt(chart, x, y) == Grey(255);
+            return n;
+        };
+        EXPECT_EQ(white(c.left40 - 1), 0);
+        for (int x = c.left40; x < c.right40; ++x) EXPECT_EQ(white(x), c.height40) << x;
+        EXPECT_EQ(white(c.right40), 1);  // bin 41
+        EXPECT_EQ(PixelAt(chart, c.left40, c.height - 1), Grey(255));  // columns stand on the bottom row
+    }
+}
+
 struct HistogramState : ::testing::Test {
     HistogramState()
     {

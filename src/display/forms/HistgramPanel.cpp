@@ -1,5 +1,6 @@
 #include "display/forms/HistgramPanel.h"
 
+#include "display/Histogram.h"
 #include "platform/forms/DibView.h"
 #include "platform/forms/LeftPress.h"
 #include "platform/forms/PanelControls.h"
@@ -31,7 +32,9 @@ void THistgramPanel::Place(const WindowLayout::Template& t)
 
 void THistgramPanel::ShowChart(const Dib& chart)
 {
+    // A chart drawn in a scaled screen's dots is shown dot for dot.
     HistgramImg->Picture() = chart;
+    HistgramImg->SetPictureRatio(double(chart.Width()) / HistogramWidth);
     HistgramImg->update();
 }
 
