@@ -2,6 +2,7 @@
 
 #include "decode/FileChunks.h"
 
+#include <QStringList>
 #include <QtEndian>
 
 namespace RawExif {
@@ -11,6 +12,16 @@ namespace {
 constexpr int MaxBoxes = 1024;
 
 }  // namespace
+
+Layout LayoutOf(const QString& extension)
+{
+    static const QStringList tiff = {".dng", ".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".pef", ".srw",
+                                     ".orf", ".rw2", ".rwl"};
+    if (tiff.contains(extension)) return Layout::Tiff;
+    if (extension == u".raf") return Layout::Raf;
+    if (extension == u".cr3") return Layout::Cr3;
+    return Layout::NotRaw;
+}
 
 qint64 RafTiffBase(const ExifSource& file)
 {

@@ -10,6 +10,12 @@
 
 namespace RawExif {
 
+// Where a camera RAW keeps its camera block, by the file's extension (lower
+// case, with its dot): as a TIFF does (ORF and RW2/RWL too, under a magic
+// number of their own in place of 42), in a RAF's JPEG, in a CR3's boxes.
+enum class Layout { NotRaw, Tiff, Raf, Cr3 };
+Layout LayoutOf(const QString& extension);
+
 // The TIFF header of the RAF's Exif block; -1 when the file is no RAF or
 // its JPEG holds no Exif segment.
 qint64 RafTiffBase(const ExifSource& file);

@@ -15,13 +15,16 @@ ExifKind kindOf(const QString& fileName)
     const QString ext = ExtensionList::PhotoExtension(fileName.section(u'/', -1));
     if (ext == u".jpg" || ext == u".jpe" || ext == u".jpeg") return ExifKind::Jpeg;
     if (ext == u".tif" || ext == u".tiff") return ExifKind::Tiff;
-    // Camera RAW files built as TIFF keep the camera block where a TIFF does;
-    // ORF and RW2/RWL too, under a magic number of their own in place of 42.
-    static const QStringList tiffRaw = {".dng", ".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".pef", ".srw",
-                                        ".orf", ".rw2", ".rwl"};
-    if (tiffRaw.contains(ext)) return ExifKind::Tiff;
-    if (ext == u".raf") return ExifKind::Raf;
-    if (ext == u".cr3") return ExifKind::Cr3;
+    switch (RawExif::LayoutOf(ext)) {
+    case RawExif::Layout::Tiff:
+        return ExifKind::Tiff;
+    case RawExif::Layout::Raf:
+        return ExifKind::Raf;
+    case RawExif::Layout::Cr3:
+        return ExifKind::Cr3;
+    case RawExif::Layout::NotRaw:
+        break;
+    }
     return ExifKind::None;
 }
 

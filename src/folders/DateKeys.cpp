@@ -1,5 +1,7 @@
 #include "folders/DateKeys.h"
 
+#include "decode/ExifSource.h"
+#include "decode/RawExif.h"
 #include "folders/ExtensionList.h"
 #include "kvo/KvoNames.h"
 #include "platform/NativeNames.h"
@@ -8,6 +10,7 @@
 #include <QByteArrayView>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,7 +74,6 @@ public:
         return farReads_.back();
     }
 
-private:
     qint64 fileSize() const
     {
         if (fileSize_ < 0) {
@@ -80,6 +82,8 @@ private:
         }
         return fileSize_;
     }
+
+private:
     bool readFile(qint64 offset, qint64 n, char* out) const
     {
         while (n > 0) {
@@ -97,6 +101,23 @@ private:
     qint64 headSize_ = 0;
     mutable qint64 fileSize_ = -1;
     mutable std::vector<QByteArray> farReads_;  // kept, so views stay valid
+};
+
+// The same reads for the RAW readers that find where a camera block lies.
+class HeaderSource : public ExifSource {
+public:
+    explicit HeaderSource(const HeaderReader& file) : file_(file) {}
+    bool Read(qint64 offset, qint64 n, char* out) const override
+    {
+        const QByteArrayView bytes = file_.read(offset, n);
+        if (n <= 0 || bytes.size() != n) return n == 0;
+        std::memcpy(out, bytes.data(), size_t(n));
+        return true;
+    }
+    qint64 Size() const override { return file_.fileSize(); }
+
+private:
+    const HeaderReader& file_;
 };
 
 // The walk over the IFDs of one file; any failed read makes it give up.
@@ -195,14 +216,37 @@ qint64 jpegTiffBase(const HeaderReader& file)
     return app1First && exifHeader ? 12 : -1;
 }
 
+// Where the TIFF structure holding the date starts; -1 when there is none.
+// A CR3 keeps the Exif IFD as the first IFD of a structure of its own.
+qint64 tiffBaseOf(const HeaderReader& file, const QString& ext)
+{
+    if (isTiffExtension(ext)) return 0;
+    if (isJpegExtension(ext)) return jpegTiffBase(file);
+    switch (RawExif::LayoutOf(ext)) {
+    case RawExif::Layout::Tiff:
+        return 0;
+    case RawExif::Layout::Raf:
+        return RawExif::RafTiffBase(HeaderSource(file));
+    case RawExif::Layout::Cr3:
+        return RawExif::Cr3TiffBases(HeaderSource(file)).ExifIfd;
+    case RawExif::Layout::NotRaw:
+        break;
+    }
+    return -1;
+}
+
+bool carriesExif(const QString& ext)
+{
+    return isTiffExtension(ext) || isJpegExtension(ext) || RawExif::LayoutOf(ext) != RawExif::Layout::NotRaw;
+}
+
 // The key of one photo file (not a .kvo), opened relative to dirFd.
 QString exifKeyOfPhoto(int dirFd, const QString& path, const QString& name)
 {
     const QString ext = ExtensionList::PhotoExtension(name);
-    const bool tiff = isTiffExtension(ext);
-    if (!tiff && !isJpegExtension(ext)) return DateKeys::NoExifDate;
+    if (!carriesExif(ext)) return DateKeys::NoExifDate;
     const HeaderReader file(dirFd, NativeName(path));
-    const qint64 base = tiff ? 0 : jpegTiffBase(file);
+    const qint64 base = tiffBaseOf(file, ext);
     if (base < 0) return DateKeys::NoExifDate;
     ExifDateWalk walk(file, base);
     return walk.run() ? walk.key() : DateKeys::NoExifDate;

@@ -15,8 +15,8 @@ QString FileDateKey(const QString& path);
 // The same for a modification time already read (seconds since the epoch).
 QString FileDateKeyFromTime(time_t modified);
 
-// DateTimeOriginal of a JPEG (Exif APP1 right after the start marker) or a
-// TIFF; a .kvo path is read through its base photo. NoExifDate when the file
+// DateTimeOriginal of a JPEG (Exif APP1 right after the start marker), a
+// TIFF or a camera RAW; a .kvo path is read through its base photo. NoExifDate when the file
 // has no such tag, cannot be read or ends too early.
 QString ExifDateKey(const QString& path);
 

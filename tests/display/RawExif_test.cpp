@@ -5,6 +5,7 @@
 // the same camera block shows in a TIFF; damage shows less, never crashes.
 #include "display/CameraOrientation.h"
 #include "display/PhotoInfo.h"
+#include "folders/DateKeys.h"
 
 #include "ExifTestBytes.h"
 #include "support/Fixtures.h"
@@ -189,4 +190,27 @@ TEST(RawExif, HostileOffsetsAndSizesShowNothingFromThem)
         EXPECT_EQ(info.CameraLbl, c.cameraKept ? "X-T5" : "") << c.name;
         EXPECT_EQ(info.SatsueiLbl, "") << c.name;
     }
+}
+
+// The photo list sorts RAWs by their shooting date as it does JPEGs, so a
+// RAW+JPEG pair stays side by side; the RAWs built as TIFF with magic 42
+// (DNG, NEF and their kin) among them. Cut anywhere, a RAW gives its date
+// whole or the no-date key.
+TEST(RawExif, EachKindGivesItsShootingDateToTheSortKey)
+{
+    const QString shot = "20250309070544";
+    std::vector<RawCase> cases = RawCases();
+    cases.push_back({"j.nef", CameraTiff(Order::Intel)});
+    cases.push_back({"k.DNG", CameraTiff(Order::Motorola)});
+    TempFolder folder;
+    const ExifDateReader reader(folder.path());
+    for (const RawCase& c : cases) {
+        EXPECT_EQ(ExifDateKey(folder.write(c.name, c.bytes)), shot) << c.name;
+        EXPECT_EQ(reader.Key(c.name), shot) << c.name;
+        for (qsizetype cut = 0; cut < c.bytes.size(); ++cut) {
+            const QString key = ExifDateKey(folder.write("cut-" + QString(c.name), c.bytes.left(cut)));
+            ASSERT_TRUE(key == shot || key == DateKeys::NoExifDate) << c.name << " cut at " << cut << ": " << key.toStdString();
+        }
+    }
+    EXPECT_EQ(ExifDateKey(folder.write("no-raw.x3f", CameraTiff(Order::Intel))), DateKeys::NoExifDate);
 }
