@@ -1,5 +1,6 @@
 #include "decode/PluginHost.h"
 
+#include "decode/DecodeDetail.h"
 #include "decode/DecodeStop.h"
 #include "decode/SpiChannel.h"
 #include "decode/SpiWorker.h"
@@ -224,7 +225,9 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
     const QDeadlineTimer deadline(options_.decodeTimeoutMs);
     Header header;
     // The name goes as its bytes: one that is not UTF-8 must reach the worker unchanged.
-    if (!Send(fd_, Kind::Decode, NativeName(path)) || !AwaitAnswer(deadline) ||
+    const Kind request =
+        DecodeDetail::Current() == DecodeDetail::Level::WholeSensor ? Kind::DecodeWholeSensor : Kind::Decode;
+    if (!Send(fd_, request, NativeName(path)) || !AwaitAnswer(deadline) ||
         !ReceiveHeader(fd_, header, deadline))
         return fail(QStringLiteral("The plug-in worker stopped or took too long on this file"), true);
     if (header.kind == Kind::Failed) {

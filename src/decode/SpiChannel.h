@@ -17,6 +17,7 @@ enum class Kind : uint32_t {
     Ready,
     // viewer -> worker
     Decode = 10,   // the photo's path, UTF-8
+    DecodeWholeSensor,  // the same, a camera RAW developed from every photosite
     // worker -> viewer, one per Decode
     Picture = 20,  // int32 width, int32 height, then the Dib's rows
     Failed,        // why, UTF-8

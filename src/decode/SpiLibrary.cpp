@@ -118,10 +118,11 @@ bool SpiLibrary::Supports(const QByteArray& nativePath, const QByteArray& head) 
     return entries_->isSupported(nativePath.constData(), head.constData()) != 0;
 }
 
-bool SpiLibrary::Decode(const QByteArray& nativePath, const Taker& take, QString* error) const
+bool SpiLibrary::Decode(const QByteArray& nativePath, const Taker& take, QString* error, bool wholeSensor) const
 {
     SpiHandle info = nullptr, bits = nullptr;
-    const int32_t result = entries_->getPicture(nativePath.constData(), 0, SPI_INPUT_FILE, &info,
+    const uint32_t flag = SPI_INPUT_FILE | (wholeSensor ? SPI_WHOLE_SENSOR : 0u);
+    const int32_t result = entries_->getPicture(nativePath.constData(), 0, flag, &info,
                                                 &bits, NeverStop, 0);
     if (result != SPI_SUCCESS) {
         // What a failing plug-in left in the handles is not known to be

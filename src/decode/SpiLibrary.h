@@ -45,7 +45,8 @@ public:
     // set and take not called, on any failure, a returned bitmap that does
     // not hold together included.
     using Taker = std::function<bool(const SpiBitmap::Reader&)>;
-    bool Decode(const QByteArray& nativePath, const Taker& take, QString* error) const;
+    // wholeSensor asks a RAW plug-in for every photosite, not the preview.
+    bool Decode(const QByteArray& nativePath, const Taker& take, QString* error, bool wholeSensor = false) const;
 
 private:
     struct Entries;

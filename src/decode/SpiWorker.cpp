@@ -55,7 +55,7 @@ bool SendPicture(int fd, const SpiBitmap::Reader& picture)
 // The first plug-in that claims the file and decodes it wins; one that
 // claims it and fails leaves it to the next. Returns false only when the
 // viewer has gone.
-bool Answer(int fd, const Libraries& libraries, const QByteArray& native)
+bool Answer(int fd, const Libraries& libraries, const QByteArray& native, bool wholeSensor)
 {
     const QByteArray head = ReadSpiHead(native);
     if (head.isEmpty()) return Send(fd, Kind::Failed, QByteArrayLiteral("Cannot read the file"));
@@ -64,7 +64,7 @@ bool Answer(int fd, const Libraries& libraries, const QByteArray& native)
     auto send = [&](const SpiBitmap::Reader& picture) { return connected = SendPicture(fd, picture); };
     for (const auto& library : libraries) {
         if (!library->Supports(native, head)) continue;
-        if (library->Decode(native, send, &error)) return true;
+        if (library->Decode(native, send, &error, wholeSensor)) return true;
         if (!connected) return false;
     }
     return Send(fd, Kind::Failed, error.toUtf8());
@@ -81,8 +81,8 @@ int RunSpiWorker(int fd, const QStringList& pluginPaths)
         Header header;
         QByteArray payload;
         if (!Receive(fd, header, payload, QDeadlineTimer::Forever)) return 0;  // viewer gone
-        if (header.kind != Kind::Decode) return 1;
-        if (!Answer(fd, libraries, payload)) return 0;
+        if (header.kind != Kind::Decode && header.kind != Kind::DecodeWholeSensor) return 1;
+        if (!Answer(fd, libraries, payload, header.kind == Kind::DecodeWholeSensor)) return 0;
     }
 }
 

@@ -49,6 +49,9 @@ enum {
 #define SPI_INPUT_MASK 7u
 #define SPI_INPUT_FILE 0u
 #define SPI_INPUT_MEMORY 1u
+/* Our own bit beside the input type: a camera RAW is developed from the
+ * whole sensor, not shown by its embedded preview. Others ignore it. */
+#define SPI_WHOLE_SENSOR 0x100u
 
 /* The head of the file IsSupported gets: the first bytes, zero-padded. */
 #define SPI_HEAD_SIZE 2048

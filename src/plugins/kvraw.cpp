@@ -2,8 +2,9 @@
 // SRW and their kin). The picture is the embedded JPEG preview when the
 // camera stored one of at least half the sensor's size: what the camera
 // showed, in a fraction of a demosaic's time. Otherwise LibRaw develops the
-// sensor data at half size with the camera's white balance. Upright as the
-// RAW's own orientation says.
+// sensor data at half size with the camera's white balance. Asked for the
+// whole sensor (SPI_WHOLE_SENSOR: a zoom to 100 %), it develops every
+// photosite with the AHD demosaic. Upright as the RAW's own orientation says.
 #include "plugins/PluginKit.h"
 
 #include <cctype>
@@ -144,10 +145,12 @@ bool FromPreview(LibRaw& raw, spi::Output24& picture, int32_t& result)
     return true;
 }
 
-// The sensor data developed at half size; LibRaw turns it upright itself.
-int32_t Develop(LibRaw& raw, spi::Output24& picture)
+// The sensor data developed, at half size for a stand-in or from every
+// photosite (LibRaw's AHD demosaic); LibRaw turns it upright itself.
+int32_t Develop(LibRaw& raw, bool wholeSensor, spi::Output24& picture)
 {
-    raw.imgdata.params.half_size = 1;
+    raw.imgdata.params.half_size = wholeSensor ? 0 : 1;
+    raw.imgdata.params.user_qual = 3;  // AHD
     raw.imgdata.params.use_camera_wb = 1;
     raw.imgdata.params.output_bps = 8;
     if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return SPI_BROKEN_DATA;
@@ -192,10 +195,12 @@ int32_t GetPicture(const char* buf, intptr_t len, uint32_t flag, SpiHandle* bitm
     auto raw = std::make_unique<LibRaw>();
     if (raw->open_file(buf) != LIBRAW_SUCCESS) return SPI_UNKNOWN_FORMAT;
     int32_t result = SPI_SUCCESS;
+    const bool wholeSensor = (flag & SPI_WHOLE_SENSOR) != 0;
     // A preview given up half made is freed with its own picture.
     spi::Output24 preview;
-    if (FromPreview(*raw, preview, result)) return result == SPI_SUCCESS ? preview.HandOver(bitmapInfo, bits) : result;
+    if (!wholeSensor && FromPreview(*raw, preview, result))
+        return result == SPI_SUCCESS ? preview.HandOver(bitmapInfo, bits) : result;
     spi::Output24 developed;
-    result = Develop(*raw, developed);
+    result = Develop(*raw, wholeSensor, developed);
     return result == SPI_SUCCESS ? developed.HandOver(bitmapInfo, bits) : result;
 }

@@ -3,6 +3,7 @@
 // global colour table or with a frame beside the screen, PNGs cut short and
 // TIFFs of 9 to 15 bits per sample.
 #include "decode/ColourManagement.h"
+#include "decode/DecodeDetail.h"
 #include "decode/Decoders.h"
 #include "decode/EmbeddedColour.h"
 #include "decode/JpegCodec.h"
@@ -479,6 +480,31 @@ TEST_F(FormatEdgesTest, CameraRawShowsItsPreviewOrItsDevelopedSensorData)
     EXPECT_FALSE(host->Decode(folder.write("text.nef", "not a raw file"), out));
     ASSERT_TRUE(WriteDng(folder.file("raw-as.tif"), true, 1));
     EXPECT_TRUE(host->Decode(folder.file("raw-as.tif"), out));
+}
+
+// A zoom to 100 % asks for every photosite: the sensor data developed at
+// full size, upright, even where a preview would do for the view; files
+// that are no RAW decode as ever.
+TEST_F(FormatEdgesTest, CameraRawAskedForTheWholeSensorDevelopsEveryPhotosite)
+{
+    ASSERT_TRUE(WriteDng(folder.file("preview.dng"), true, 1));
+    ASSERT_TRUE(WriteDng(folder.file("sideways.dng"), true, 6));
+    ASSERT_TRUE(WriteDng(folder.file("sensor.dng"), false, 1));
+    ASSERT_TRUE(WritePng(folder.file("plain.png"), PngKind::Rgb));
+    const DecodeDetail::Scope whole(DecodeDetail::Level::WholeSensor);
+    for (const char* name : {"preview.dng", "sideways.dng", "sensor.dng"}) {
+        const Dib developed = decoded(folder.file(name));
+        const bool turned = QByteArray(name) == "sideways.dng";
+        ASSERT_EQ(developed.Width(), turned ? FixtureHeight : FixtureWidth) << name;
+        ASSERT_EQ(developed.Height(), turned ? FixtureWidth : FixtureHeight) << name;
+        // The camera's rendering, told from the preview by its colours: each
+        // quadrant keeps its leading channel, the top left one red.
+        const int w = developed.Width(), h = developed.Height();
+        const Rgb topLeft = PixelAt(developed, w / 4, h / 4), red = turned ? PixelAt(developed, 3 * w / 4, h / 4) : topLeft;
+        EXPECT_TRUE(red.r > red.g && red.r > red.b) << name << " " << Text(red);
+        EXPECT_NE(Text(red), Text(QuadrantColours[0])) << name << ": the preview, not the sensor";
+    }
+    EXPECT_EQ(QuadrantMismatch(decoded(folder.file("plain.png")), QuadrantColours, 0).toStdString(), "");
 }
 
 // A DNG whose full-size preview is a JPEG, as most are: shown by that
