@@ -5,8 +5,11 @@
 // it suggests, as the plug-in does). Prints the ratios; target 1.2x or less.
 // And a camera RAW (a DNG) whose 24 MP JPEG preview is what the view shows,
 // through the host, against libjpeg decoding that JPEG alone: target 1.3x.
+// And the same 24 MP sensor developed from every photosite (AHD), as a zoom
+// to 100 % asks, in three rounds against the same libjpeg decode.
 
 #include "BenchSupport.h"
+#include "decode/DecodeDetail.h"
 #include "decode/PluginHost.h"
 #include "support/PhotoFixtures.h"
 
@@ -231,6 +234,37 @@ int RawPreview(const QTemporaryDir& dir, PluginHost& host)
     return 0;
 }
 
+// The whole 24 MP sensor developed through the host, against libjpeg
+// decoding the preview alone.
+int RawWholeSensor(const QTemporaryDir& dir, PluginHost& host)
+{
+    constexpr int RawWidth = 6000, RawHeight = 4000, DevelopRounds = 3;
+    const QString jpeg = dir.filePath("preview.jpg"), dng = dir.filePath("sensor.dng");
+    QFile preview(jpeg);
+    if (!preview.open(QIODevice::ReadOnly) ||
+        !WriteDngWithJpegPreview(dng, preview.readAll(), RawWidth, RawHeight, 1, RawWidth, RawHeight)) {
+        std::fprintf(stderr, "could not write the 24 MP sensor DNG\n");
+        return 1;
+    }
+    const QByteArray native = QFile::encodeName(jpeg);
+    std::vector<uint8_t> pixels;
+    Dib out;
+    const DecodeDetail::Scope whole(DecodeDetail::Level::WholeSensor);
+    std::vector<double> developed, alone;
+    for (int i = 0; i < DevelopRounds; ++i) {
+        developed.push_back(TimeMs([&] { host.Decode(dng, out); }));
+        alone.push_back(TimeMs([&] { PlainLibjpegDecode(native.constData(), pixels); }));
+        if (out.Width() != RawWidth || out.Height() != RawHeight) {
+            std::fprintf(stderr, "whole sensor: developed %d x %d\n", out.Width(), out.Height());
+            return 1;
+        }
+    }
+    const double d = Median(developed), a = Median(alone);
+    std::printf("24 MP DNG developed from the whole sensor (AHD) through the plug-in host %7.1f ms, libjpeg alone on "
+                "its preview %7.1f ms, ratio %.2f\n", d, a, d / a);
+    return 0;
+}
+
 }  // namespace
 
 int main()
@@ -274,5 +308,5 @@ int main()
         std::printf("12 MP %-15s through the plug-in host %7.1f ms, library alone %7.1f ms, ratio %.2f (target <= 1.2)\n",
                     f.name, h, a, h / a);
     }
-    return RawPreview(dir, host);
+    return RawPreview(dir, host) || RawWholeSensor(dir, host);
 }

@@ -228,22 +228,26 @@ private:
 
 }  // namespace
 
-bool WriteDngWithJpegPreview(const QString& path, const QByteArray& jpeg, int width, int height, int orientation)
+bool WriteDngWithJpegPreview(const QString& path, const QByteArray& jpeg, int width, int height, int orientation,
+                             int sensorWidth, int sensorHeight)
 {
-    const int Sensor = std::min({256, width, height});  // no bigger than the preview: it is the one shown
-    const QByteArray mosaic(Sensor * Sensor * 2, char(0x40));
+    // By default no bigger than the preview: it is the one shown.
+    const int small = std::min({256, width, height});
+    const uint32_t sensorW = uint32_t(sensorWidth > 0 ? sensorWidth : small);
+    const uint32_t sensorH = uint32_t(sensorHeight > 0 ? sensorHeight : small);
+    const QByteArray mosaic(qsizetype(sensorW) * sensorH * 2, char(0x40));
     const uint32_t jpegAt = 8, mosaicAt = jpegAt + uint32_t(jpeg.size() + jpeg.size() % 2);
     const uint32_t firstAt = mosaicAt + uint32_t(mosaic.size());
     TiffDirectory sensor;
     sensor.AddLong(254, 0);
-    sensor.AddLong(256, Sensor);
-    sensor.AddLong(257, Sensor);
+    sensor.AddLong(256, sensorW);
+    sensor.AddLong(257, sensorH);
     sensor.AddShort(258, 16);
     sensor.AddShort(259, 1);
     sensor.AddShort(262, 32803);  // colour filter array
     sensor.AddLong(273, mosaicAt);
     sensor.AddShort(277, 1);
-    sensor.AddLong(278, Sensor);
+    sensor.AddLong(278, sensorH);
     sensor.AddLong(279, uint32_t(mosaic.size()));
     sensor.Add(33421, 3, 2, TiffDirectory::Le(2, 2) + TiffDirectory::Le(2, 2));
     sensor.Add(33422, 1, 4, QByteArray("\0\1\1\2", 4));

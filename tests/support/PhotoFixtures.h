@@ -21,8 +21,9 @@ QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc);
 
 // A DNG laid out as converters write one: the JPEG as a full-size preview
 // (width x height) in the first directory, with its TIFF orientation, and a
-// small sensor mosaic in the sub-directory.
-bool WriteDngWithJpegPreview(const QString& path, const QByteArray& jpeg, int width, int height, int orientation = 1);
+// sensor mosaic in the sub-directory: small, or of sensorWidth x sensorHeight.
+bool WriteDngWithJpegPreview(const QString& path, const QByteArray& jpeg, int width, int height, int orientation = 1,
+                             int sensorWidth = 0, int sensorHeight = 0);
 
 // Builds an Exif APP1 payload ("Exif\0\0" + TIFF structure) in Intel ("II")
 // or Motorola ("MM") byte order. Tags go to IFD0 or to the Exif sub-IFD.
