@@ -95,6 +95,7 @@ struct DisplayedPhotoState {
     int ImageWidth = 0, ImageHeight = 0;
     int CameraOrientation = 1;    // the photo's Exif Orientation, 1 when none
     bool SourceMirrored = false;  // SourceImage is flipped left to right for it
+    bool SourceIsWholeSensor = false;  // a camera RAW's every photosite, not its stand-in
     std::array<PhotoEditState, 5> PaneState;  // panes 1..4
     int PaneCount = 1;
 };
