@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class ExifKind { None, Jpeg, Tiff, Raf, Cr3 };
+enum class ExifKind { None, Jpeg, Tiff, Raf, Cr3, Rw2 };
 
 ExifKind kindOf(const QString& fileName)
 {
@@ -22,6 +22,8 @@ ExifKind kindOf(const QString& fileName)
         return ExifKind::Raf;
     case RawExif::Layout::Cr3:
         return ExifKind::Cr3;
+    case RawExif::Layout::Rw2:
+        return ExifKind::Rw2;
     case RawExif::Layout::NotRaw:
         break;
     }
@@ -79,6 +81,10 @@ PhotoInfo ReadPhotoInfoFrom(const ExifSource& file, const QString& fileName)
         break;
     case ExifKind::Raf:
         base = RawExif::RafTiffBase(file);
+        break;
+    case ExifKind::Rw2:
+        base = RawExif::Rw2TiffBase(file);
+        if (base < 0) base = 0;  // no JPEG inside: the RW2's own IFDs
         break;
     case ExifKind::Cr3: {
         const RawExif::Cr3Blocks blocks = RawExif::Cr3TiffBases(file);

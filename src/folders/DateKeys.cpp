@@ -229,6 +229,10 @@ qint64 tiffBaseOf(const HeaderReader& file, const QString& ext)
         return RawExif::RafTiffBase(HeaderSource(file));
     case RawExif::Layout::Cr3:
         return RawExif::Cr3TiffBases(HeaderSource(file)).ExifIfd;
+    case RawExif::Layout::Rw2: {
+        const qint64 inJpeg = RawExif::Rw2TiffBase(HeaderSource(file));
+        return inJpeg >= 0 ? inJpeg : 0;
+    }
     case RawExif::Layout::NotRaw:
         break;
     }

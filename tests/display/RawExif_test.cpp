@@ -66,6 +66,25 @@ QByteArray Raf(Order order)
     return raf + QByteArray(256, '\x5A');
 }
 
+QByteArray Le16(quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); }
+QByteArray Le32(quint32 v) { return Le16(quint16(v & 0xFFFF)) + Le16(quint16(v >> 16)); }
+
+// An RW2 as Panasonic writes one: its first IFD holds the maker's name and
+// the JPEG from the RAW (tag 0x2E), whose Exif segment holds the camera
+// block; no Exif IFD of its own.
+QByteArray Rw2WithJpeg()
+{
+    ExifBuilder b(Order::Intel);
+    AddCameraTags(b, b, Ifd::Exif);
+    const QByteArray jpeg = CameraJpeg(b);
+    constexpr quint32 IfdAt = 8, MakeAt = IfdAt + 2 + 2 * 12 + 4, JpegAt = MakeAt + 10;
+    QByteArray rw2 = QByteArray("IIU\0", 4) + Le32(IfdAt) + Le16(2);
+    rw2 += Le16(ExifBuilder::Make) + Le16(2) + Le32(10) + Le32(MakeAt);
+    rw2 += Le16(0x2E) + Le16(7) + Le32(quint32(jpeg.size())) + Le32(JpegAt);
+    rw2 += Le32(0) + QByteArray("Panasonic\0", 10) + jpeg;
+    return rw2 + QByteArray(256, '\x44');
+}
+
 QByteArray Box(const QByteArray& type, const QByteArray& body) { return Be32(quint32(body.size() + 8)) + type + body; }
 
 const QByteArray CanonUuid("\x85\xc0\xb6\x87\x82\x0f\x11\xe0\x81\x11\xf4\xce\x46\x2b\x6a\x48", 16);
@@ -95,6 +114,7 @@ std::vector<RawCase> RawCases()
         {"b.ORF", WithMagic(motorola, "OR")},
         {"c.orf", WithMagic(intel, "RS")},
         {"d.rw2", WithMagic(intel, QByteArray("U\0", 2))},
+        {"d-jpeg.RW2", Rw2WithJpeg()},
         {"e.rwl", WithMagic(intel, QByteArray("U\0", 2))},
         {"f.raf", Raf(Order::Motorola)},
         {"g.RAF", Raf(Order::Intel)},
@@ -207,7 +227,10 @@ TEST(RawExif, EachKindGivesItsShootingDateToTheSortKey)
     for (const RawCase& c : cases) {
         EXPECT_EQ(ExifDateKey(folder.write(c.name, c.bytes)), shot) << c.name;
         EXPECT_EQ(reader.Key(c.name), shot) << c.name;
-        for (qsizetype cut = 0; cut < c.bytes.size(); ++cut) {
+        // Every cut through the headers and the camera block, which lie in
+        // the first kilobyte; a few through the picture data after them.
+        ASSERT_LT(c.bytes.indexOf("2025:03:09 07:05:44") + 19, 1024) << c.name;
+        for (qsizetype cut = 0; cut < c.bytes.size(); cut += cut < 1024 ? 1 : 97) {
             const QString key = ExifDateKey(folder.write("cut-" + QString(c.name), c.bytes.left(cut)));
             ASSERT_TRUE(key == shot || key == DateKeys::NoExifDate) << c.name << " cut at " << cut << ": " << key.toStdString();
         }
