@@ -1,5 +1,6 @@
 // libFuzzer target of the Exif readers: any bytes, read as a JPEG, a TIFF
-// file, a Fujifilm RAF and a Canon CR3 by the information panel's reader,
+// file, a Fujifilm RAF, a Canon CR3 and a Panasonic RW2 by the information
+// panel's reader,
 // and walked for the camera's orientation as a JPEG and as a bare APP1
 // payload. Built only with -DKUVOLIA_FUZZ=ON and clang.
 #include "display/CameraOrientation.h"
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString jpegName = QStringLiteral("fuzz.jpg");
     static const QString tiffName = QStringLiteral("fuzz.tif");
     static const QString rafName = QStringLiteral("fuzz.raf"), cr3Name = QStringLiteral("fuzz.cr3");
-    for (const QString* name : {&jpegName, &tiffName, &rafName, &cr3Name}) ReadPhotoInfoData(bytes, *name);
+    static const QString rw2Name = QStringLiteral("fuzz.rw2");
+    for (const QString* name : {&jpegName, &tiffName, &rafName, &cr3Name, &rw2Name}) ReadPhotoInfoData(bytes, *name);
     // Whatever the bytes, the orientation is one of the eight values.
     for (const int orientation :
          {CameraOrientation::OfJpegData(bytes), CameraOrientation::OfExifPayload(bytes)})
