@@ -1,6 +1,7 @@
 #include "layout/WindowLayout.h"
 
 #include <cmath>
+#include <utility>
 
 namespace WindowLayout {
 
@@ -31,6 +32,23 @@ LayoutClass ClassFor(int mode, int width, int height)
         return LayoutClass::C800;
     default: return LayoutClass::C800;
     }
+}
+
+Fitted FitToScreen(int mode, int customWidth, int customHeight, QSize room)
+{
+    const LayoutClass chosen = ClassFor(mode, customWidth, customHeight);
+    auto fits = [&](LayoutClass c) {
+        const QSize client = TemplateFor(c).client;
+        return client.width() <= room.width() && client.height() <= room.height();
+    };
+    // Nothing is smaller than the 480 class: it stays as chosen.
+    if (fits(chosen) || chosen == LayoutClass::C480) return {ViewSizeFor(mode, customWidth, customHeight), chosen};
+    // The standard sizes below the chosen class, largest first.
+    static constexpr std::pair<LayoutClass, int> standard[] = {
+        {LayoutClass::C1024, 8}, {LayoutClass::C800, 3}, {LayoutClass::C640, 2}, {LayoutClass::C480, 1}};
+    for (const auto& [c, standardMode] : standard)
+        if (int(c) < int(chosen) && fits(c)) return {ViewSizeFor(standardMode, 0, 0), c};
+    return {ViewSizeFor(1, 0, 0), LayoutClass::C480};
 }
 
 const Template& TemplateFor(LayoutClass layoutClass)

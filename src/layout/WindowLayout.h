@@ -18,6 +18,17 @@ QSize ViewSizeFor(int windowSizeMode, int customWidth, int customHeight);
 LayoutClass ClassFor(int windowSizeMode, int customWidth, int customHeight);
 bool IsStandardSize(int windowSizeMode);
 
+// The view and class a size mode gets on a screen that leaves `room` for
+// the window's client area (its available area less the frame and the menu
+// bar). A class whose client area would not fit steps down to the largest
+// standard size that does (480 x 360 when none does); the mode itself stays,
+// so a larger screen brings the chosen size back.
+struct Fitted {
+    QSize view;
+    LayoutClass layoutClass;
+};
+Fitted FitToScreen(int windowSizeMode, int customWidth, int customHeight, QSize room);
+
 // Where a class puts the main window's panels (client coordinates).
 struct Template {
     QSize client;

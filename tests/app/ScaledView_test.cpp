@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -297,4 +298,24 @@ TEST_F(ScaledViewTest, TheHistogramIsDrawnInTheScreensDots)
     int inked = 0;
     for (int x = 0; x < chart->Picture().Width(); ++x) inked += chart->Picture().Row(Dots(50) - 1)[3 * x] == 255;
     EXPECT_GT(inked, Dots(20));
+}
+
+// A layout that would not fit the screen steps down to one that does: the
+// 1024 layout on a 1280 x 800 (logical) screen becomes the 800 layout.
+TEST_F(ScaledViewTest, TheWindowFitsTheScreen)
+{
+    form->MenuItem("Size1024Menu")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->State.WindowSizeMode, 8);  // kept for a larger screen
+    const QRect room = form->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(QRect(room.topLeft(), form->frameGeometry().size())))
+        << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+    const bool fits1024 = room.height() >= 841 + form->menuBar()->height();
+    EXPECT_EQ(form->State.LogicalViewSize(), fits1024 ? QSize(1024, 768) : QSize(800, 600));
+    EXPECT_EQ(View().size(), form->State.LogicalViewSize());
+    EXPECT_EQ(QSize(View().Picture().Width(), View().Picture().Height()),
+              QSize(Dots(View().width()), Dots(View().height())));
+
+    form->MenuItem("Size480Menu")->trigger();
+    EXPECT_EQ(form->State.LogicalViewSize(), QSize(480, 360));
 }

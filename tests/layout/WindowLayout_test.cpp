@@ -28,6 +28,36 @@ TEST(WindowLayout, ClassAndViewSizeOfEverySizeMode)
     }
 }
 
+// A layout whose client area would not fit the screen's room steps down to
+// the largest standard size that does; one that fits stays as chosen.
+TEST(WindowLayout, ALayoutTooLargeForTheScreenStepsDown)
+{
+    struct Case {
+        int mode, w, h;
+        QSize room;
+        LayoutClass cls;
+        QSize view;
+    };
+    const Case cases[] = {
+        {8, 0, 0, {1920, 1150}, LayoutClass::C1024, {1024, 768}},
+        {8, 0, 0, {1240, 841}, LayoutClass::C1024, {1024, 768}},   // exactly the client area
+        {8, 0, 0, {1240, 840}, LayoutClass::C800, {800, 600}},     // one row short
+        {8, 0, 0, {1280, 770}, LayoutClass::C800, {800, 600}},     // 1280 x 800 less a menu bar
+        {8, 0, 0, {1016, 600}, LayoutClass::C640, {640, 480}},
+        {3, 0, 0, {1000, 700}, LayoutClass::C640, {640, 480}},
+        {9, 1000, 700, {1280, 770}, LayoutClass::C800, {800, 600}},  // a custom size too
+        {4, 700, 500, {1280, 770}, LayoutClass::C800, {700, 500}},   // fits: kept
+        {2, 0, 0, {800, 500}, LayoutClass::C480, {480, 360}},
+        {8, 0, 0, {640, 400}, LayoutClass::C480, {480, 360}},         // none fits: the smallest
+        {5, 300, 200, {640, 400}, LayoutClass::C480, {300, 200}},     // already the smallest class
+    };
+    for (const Case& c : cases) {
+        const WindowLayout::Fitted fitted = WindowLayout::FitToScreen(c.mode, c.w, c.h, c.room);
+        EXPECT_EQ(fitted.layoutClass, c.cls) << c.mode << " in " << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(fitted.view, c.view) << c.mode << " in " << c.room.width() << "x" << c.room.height();
+    }
+}
+
 TEST(WindowLayout, TemplatesPlaceViewAndPanels)
 {
     const auto& c640 = WindowLayout::TemplateFor(LayoutClass::C640);

@@ -105,6 +105,9 @@ private:
     void BuildFlows();
     void ConnectPanels();
     void PlacePanels(const WindowLayout::Template& t);
+    // What the screen leaves for the client area: its available area less
+    // the window's frame and menu bar.
+    QSize ClientRoom() const;
     void FirstActivation();
     void ShowWelcome();
     void HandleWheel(QWheelEvent* event);

@@ -271,14 +271,15 @@ void TMainForm::ApplyWindowSize()
     // The zoom proportion survives the change of view size.
     const int oldViewWidth = State.ViewWidth;
     HenshuPnl->ResetHint();
-    const QSize view = WindowLayout::ViewSizeFor(State.WindowSizeMode, State.CustomViewWidth,
-                                                 State.CustomViewHeight);
+    const WindowLayout::Fitted fitted = WindowLayout::FitToScreen(State.WindowSizeMode, State.CustomViewWidth,
+                                                                  State.CustomViewHeight, ClientRoom());
+    const QSize view = fitted.view;
     State.SetViewSize(view, devicePixelRatioF());
     MenuItem(QStringLiteral("SizeNiniMenu"))
         ->setText(WindowLayout::ArbitrarySizeCaption(State.WindowSizeMode, State.CustomViewWidth,
                                                      State.CustomViewHeight));
 
-    layoutClass_ = WindowLayout::ClassFor(State.WindowSizeMode, State.CustomViewWidth, State.CustomViewHeight);
+    layoutClass_ = fitted.layoutClass;
     const WindowLayout::Template& t = WindowLayout::TemplateFor(layoutClass_);
     Client->setFixedSize(t.client);
     FitMenuBar(menuBar(), t.client.width(), menuBarPixels_);
@@ -309,6 +310,13 @@ void TMainForm::ApplyWindowSize()
         comments_->RedrawAll();
     }
     update();
+}
+
+QSize TMainForm::ClientRoom() const
+{
+    // The frame is known once the window system has decorated the window.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
 }
 
 void TMainForm::PlacePanels(const WindowLayout::Template& t)
