@@ -218,7 +218,7 @@ namespace {
 // Brings SourceImage to the flip the current setting wants.
 void matchMirror(ViewerState& state)
 {
-    const bool wanted = state.FollowExifOrientation && TransformOf(state.CameraOrientation).Mirror;
+    const bool wanted = MirroredFor(state.CameraOrientation, state.FollowExifOrientation);
     if (wanted == state.SourceMirrored) return;
     MirrorHorizontally(state.SourceImage);
     state.SourceMirrored = wanted;
@@ -226,10 +226,17 @@ void matchMirror(ViewerState& state)
 
 }  // namespace
 
+bool MirroredFor(int orientation, bool followExif) { return followExif && TransformOf(orientation).Mirror; }
+
 void TakeOrientationOf(ViewerState& state, const QString& path)
 {
-    state.CameraOrientation = OfPhotoFile(path);
-    state.SourceMirrored = false;  // just decoded
+    TakeDecodedOrientation(state, OfPhotoFile(path), false);  // just decoded
+}
+
+void TakeDecodedOrientation(ViewerState& state, int orientation, bool mirrored)
+{
+    state.CameraOrientation = orientation;
+    state.SourceMirrored = mirrored;
     matchMirror(state);
 }
 

@@ -54,6 +54,11 @@ uint8_t CameraRotation(const ViewerState& state);
 // path: reads its Orientation and, when the viewer follows it and the value
 // is a mirrored one, flips SourceImage.
 void TakeOrientationOf(ViewerState& state, const QString& path);
+// The same for a photo whose Orientation was read, and the picture flipped
+// when mirrored, where it was decoded (off the window's thread).
+void TakeDecodedOrientation(ViewerState& state, int orientation, bool mirrored);
+// Whether a photo of that Orientation is shown flipped under the setting.
+bool MirroredFor(int orientation, bool followExif);
 
 // After the setting changed: SourceImage is flipped or flipped back as the
 // new setting wants, and a photo shown as the camera held it follows the

@@ -104,17 +104,31 @@ OpenOutcome BeginListedOpen(ViewerState& s, PhotoInfo& displayedInfo, int index,
         if (!s.SlideshowRunning) view.ShowInfo(displayedInfo);
         if (displayedInfo.Unreadable) return readError(s, index, view, true);
     }
-    request = OpenRequest{index, name, s.CurrentFolder, path, kvoPath, companion, std::move(file)};
+    request = OpenRequest{index, name, s.CurrentFolder, path, kvoPath, companion, s.FollowExifOrientation,
+                          std::move(file)};
     return OpenOutcome::Decoding;
 }
 
 void DecodeRequested(const OpenRequest& request, DecodedPhoto& result)
 {
     const QString& path = request.Path;
-    result.Decoded = TakeDecodedAhead(path, result.Pixels);
-    if (!result.Decoded)
-        result.Decoded = DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), result.Pixels,
-                                     InstalledPluginRouting(), &result.Error);
+    AheadPhoto ahead;
+    std::swap(ahead.Pixels, result.Pixels);
+    result.Decoded = TakeDecodedAhead(path, ahead);
+    std::swap(ahead.Pixels, result.Pixels);
+    if (result.Decoded) {
+        result.Orientation = ahead.Orientation;
+        result.Mirrored = ahead.Mirrored;
+        result.Drawn = std::move(ahead.Drawn);
+        return;
+    }
+    result.Decoded = DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), result.Pixels,
+                                 InstalledPluginRouting(), &result.Error);
+    if (!result.Decoded) return;
+    // Flipped here, off the window's thread.
+    result.Orientation = CameraOrientation::OfPhotoFile(path);
+    result.Mirrored = CameraOrientation::MirroredFor(result.Orientation, request.FollowExif);
+    if (result.Mirrored) CameraOrientation::MirrorHorizontally(result.Pixels);
 }
 
 OpenOutcome FinishListedOpen(ViewerState& s, const OpenRequest& request, DecodedPhoto& result,
@@ -138,7 +152,7 @@ OpenOutcome FinishListedOpen(ViewerState& s, const OpenRequest& request, Decoded
     s.DisplayedFolderNo = s.PhotoFolderNo;
     s.DisplayedIndex = s.CurrentPhoto;
     // A rotation of the photo's own wins over the camera's orientation.
-    CameraOrientation::TakeOrientationOf(s, request.Path);
+    CameraOrientation::TakeDecodedOrientation(s, result.Orientation, result.Mirrored);
     s.ResetEdits(entry.ThumbRotationKept ? entry.ThumbRotation : CameraOrientation::CameraRotation(s));
     s.PhotoEdited = false;
     s.ZoomActive = false;
@@ -151,7 +165,7 @@ OpenOutcome FinishListedOpen(ViewerState& s, const OpenRequest& request, Decoded
         if (stored.Rotation == 0) stored.Rotation = CameraOrientation::CameraRotation(s);
         ApplyKvoState(s, stored, s.SourceImage.Width(), s.SourceImage.Height());
     }
-    view.Render();
+    view.RenderOpened(result.Drawn);
     PrefetchAround(s, index);
     return OpenOutcome::Shown;
 }

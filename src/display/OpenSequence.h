@@ -5,6 +5,7 @@
 // offers to put the Kvo file in the trash. What the user sees is asked of
 // a PhotoOpenView, so tests drive the sequence without a window.
 
+#include "display/FitRender.h"
 #include "platform/Dib.h"
 
 #include <QString>
@@ -23,6 +24,12 @@ public:
     // The entry could not be read; withMessage: say so and blank the view.
     virtual void ShowReadError(const QString& name, bool withMessage) = 0;
     virtual void Render() = 0;                           // fitted, or zoomed as the Kvo file says
+    // The render of the photo just opened, with the picture drawn ahead for it.
+    virtual void RenderOpened(FitPicture& drawnAhead)
+    {
+        (void)drawnAhead;
+        Render();
+    }
     virtual void OpenPhotoByPath(const QString& path) = 0;
     virtual void RedrawStrip() = 0;                      // the list changed under it
 };
@@ -42,12 +49,16 @@ struct OpenRequest {
     QString Path;          // the photo to decode
     QString KvoPath;       // the companion whose edits apply
     bool Companion = false;
+    bool FollowExif = true;  // the photo is flipped as its camera's Orientation says
     std::shared_ptr<MemberFile> File;  // an archive member's copy, kept until the open ends
 };
 struct DecodedPhoto {
     Dib Pixels;  // after FinishListedOpen: the picture that was on view, to be freed
     bool Decoded = false;
     QString Error;
+    int Orientation = 1;    // the Orientation the file records
+    bool Mirrored = false;  // Pixels are flipped for it
+    FitPicture Drawn;       // the photo drawn ahead, when it was
 };
 
 // The information panel and the checks before the decode. Decoding: the

@@ -5,6 +5,8 @@
 #include "decode/DecoderRouting.h"
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
+#include "display/CameraOrientation.h"
+#include "kvo/KvoFile.h"
 #include "kvo/KvoNames.h"
 #include "platform/NativeNames.h"
 
@@ -41,10 +43,29 @@ PhotoPrefetch::~PhotoPrefetch()
     worker_.join();
 }
 
+namespace {
+
+// The edits the open sequence gives the photo: its own rotation or the
+// camera's, then its companion's edits. False when it opens zoomed, which
+// is not drawn ahead.
+bool openingEdits(const PrefetchWish& wish, int orientation, bool followExif, PhotoEditState& edits)
+{
+    const uint8_t camera = followExif ? CameraOrientation::TransformOf(orientation).Rotation : 0;
+    edits.ResetEdits(wish.RotationKept ? wish.KeptRotation : camera);
+    if (wish.KvoPath.isEmpty()) return true;
+    KvoState stored;
+    ReadKvoFile(wish.KvoPath, stored);
+    if (stored.Rotation == 0) stored.Rotation = camera;
+    ApplyKvoEdits(edits, stored);
+    return !stored.ZoomActive;
+}
+
+}  // namespace
+
 PhotoPrefetch::Slot* PhotoPrefetch::Find(const QString& path)
 {
     for (Slot& slot : slots_)
-        if (slot.Path == path && !slot.Abandoned) return &slot;
+        if (slot.Wish.Path == path && !slot.Abandoned) return &slot;
     return nullptr;
 }
 
@@ -62,27 +83,53 @@ int PhotoPrefetch::Holding() const
 
 void PhotoPrefetch::Want(const QStringList& paths, int64_t pixelLimit)
 {
-    const QStringList wanted = paths.mid(0, Held);
+    std::vector<PrefetchWish> wishes(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) wishes[size_t(i)].Path = paths[i];
+    AheadPlan decodeOnly;
+    decodeOnly.FollowExif = false;
+    Want(wishes, pixelLimit, decodeOnly);
+}
+
+void PhotoPrefetch::Want(const std::vector<PrefetchWish>& wishes, int64_t pixelLimit, const AheadPlan& plan)
+{
+    const std::vector<PrefetchWish> wanted(wishes.begin(), wishes.begin() + std::min<size_t>(wishes.size(), Held));
+    auto rank = [&](const Slot& slot) {
+        const auto it = std::find_if(wanted.begin(), wanted.end(),
+                                     [&](const PrefetchWish& w) { return w.Path == slot.Wish.Path; });
+        return it - wanted.begin();
+    };
     {
         const std::lock_guard guard(lock_);
         pixelLimit_ = pixelLimit;
+        const bool replanned = !(plan == plan_);
+        plan_ = plan;
         for (Slot& slot : slots_)
-            if (!wanted.contains(slot.Path)) slot.Abandoned = true;
-        // Freed at once, except a decode under way (its worker drops it).
+            if (rank(slot) == std::ptrdiff_t(wanted.size())) slot.Abandoned = true;
+        // Freed at once, except one the worker is busy with (it drops it).
         for (Slot& slot : slots_)
-            if (slot.Abandoned && slot.State != SlotState::Decoding) Discard(slot);
-        std::erase_if(slots_, [](const Slot& s) { return s.Abandoned && s.State != SlotState::Decoding; });
-        for (const QString& path : wanted)
-            if (!Find(path)) slots_.push_back(SlotFor(path));
+            if (slot.Abandoned && !slot.Busy()) Discard(slot);
+        std::erase_if(slots_, [](const Slot& s) { return s.Abandoned && !s.Busy(); });
+        for (const PrefetchWish& wish : wanted) {
+            Slot* slot = Find(wish.Path);
+            if (!slot) {
+                slots_.emplace_back();
+                slots_.back().Wish = wish;
+                slots_.back().DrawWanted = plan.Draw;
+            } else if (replanned || !(slot->Wish == wish)) {
+                // Drawn for another view or other edits: drawn again.
+                slot->Wish = wish;
+                slot->Photo.Drawn = FitPicture{};
+                slot->DrawWanted = plan.Draw;
+                ++slot->DrawGeneration;
+            }
+        }
         // The most wanted is decoded first.
-        std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
-            return wanted.indexOf(a.Path) < wanted.indexOf(b.Path);
-        });
+        std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) { return rank(a) < rank(b); });
     }
     changed_.notify_all();
 }
 
-bool PhotoPrefetch::Take(const QString& path, Dib& out)
+bool PhotoPrefetch::Take(const QString& path, AheadPhoto& out)
 {
     std::unique_lock guard(lock_);
     Slot* slot = Find(path);
@@ -93,11 +140,16 @@ bool PhotoPrefetch::Take(const QString& path, Dib& out)
     }
     changed_.wait(guard, [&] {
         slot = Find(path);
-        return !slot || slot->State != SlotState::Decoding;
+        return !slot || !slot->Busy();
     });
     if (!slot) return false;
     const bool fresh = slot->State == SlotState::Ready && slot->Stamp == FileStamp::Of(path);
-    if (fresh) std::swap(out, slot->Pixels);
+    if (fresh) {
+        std::swap(out.Pixels, slot->Photo.Pixels);
+        out.Orientation = slot->Photo.Orientation;
+        out.Mirrored = slot->Photo.Mirrored;
+        out.Drawn = std::move(slot->Photo.Drawn);
+    }
     // Taken or stale: either way this slot's pixels (now the caller's old
     // picture when taken) are not wanted again.
     Discard(*slot);
@@ -106,77 +158,146 @@ bool PhotoPrefetch::Take(const QString& path, Dib& out)
     return fresh;
 }
 
+bool PhotoPrefetch::Take(const QString& path, Dib& out)
+{
+    AheadPhoto photo;
+    std::swap(photo.Pixels, out);
+    const bool taken = Take(path, photo);
+    std::swap(photo.Pixels, out);
+    return taken;
+}
+
 void PhotoPrefetch::Discard(Slot& slot)
 {
     // While a decode is under way its worker cannot free them before the
     // next photo is in memory too: then they are freed here, at once.
     const bool decoding = std::any_of(slots_.begin(), slots_.end(),
                                       [](const Slot& s) { return s.State == SlotState::Decoding; });
-    if (!decoding && !slot.Pixels.IsEmpty()) unwanted_.push_back(std::move(slot.Pixels));
-    slot.Pixels = Dib();
+    if (!decoding && !slot.Photo.Pixels.IsEmpty()) unwanted_.push_back(std::move(slot.Photo.Pixels));
+    slot.Photo = AheadPhoto{};
 }
 
-void PhotoPrefetch::Decode(Slot& slot, const QString& path, int64_t pixelLimit)
+void PhotoPrefetch::Decode(Slot& slot, int64_t pixelLimit, bool followExif)
 {
     // The photo view decodes by the same call; a photo above the limit is
     // not held (a JPEG is measured before anything is allocated).
+    const QString& path = slot.Wish.Path;
     slot.Stamp = FileStamp::Of(path);
     int width = 0, height = 0;
     const QString extension = PhotoExtension(QFileInfo(path).fileName());
     const bool tooBig = FamilyOfExtension(extension) == DecoderFamily::Jpeg &&
                         JpegCodec::ReadSize(path, width, height) &&
                         int64_t(width) * height > pixelLimit;
-    bool decoded = !tooBig && DecodePhoto(path, extension, slot.Pixels, InstalledPluginRouting());
-    if (decoded && int64_t(slot.Pixels.Width()) * slot.Pixels.Height() > pixelLimit) decoded = false;
+    Dib& pixels = slot.Photo.Pixels;
+    bool decoded = !tooBig && DecodePhoto(path, extension, pixels, InstalledPluginRouting());
+    if (decoded && int64_t(pixels.Width()) * pixels.Height() > pixelLimit) decoded = false;
+    if (decoded) {
+        slot.Photo.Orientation = CameraOrientation::OfPhotoFile(path);
+        slot.Photo.Mirrored = CameraOrientation::MirroredFor(slot.Photo.Orientation, followExif);
+        if (slot.Photo.Mirrored) CameraOrientation::MirrorHorizontally(pixels);
+    }
     // A file written while it was read may be half old, half new.
     if (decoded && !(FileStamp::Of(path) == slot.Stamp)) decoded = false;
-    if (!decoded) slot.Pixels.Clear();
+    if (!decoded) pixels.Clear();
     slot.State = decoded ? SlotState::Ready : SlotState::Failed;
+}
+
+PhotoPrefetch::Slot* PhotoPrefetch::NextWork()
+{
+    for (Slot& slot : slots_) {
+        if (slot.Abandoned) continue;
+        if (slot.State == SlotState::Queued && Holding() < Held) return &slot;
+        if (slot.State == SlotState::Ready && slot.DrawWanted && !slot.Drawing) return &slot;
+    }
+    return nullptr;
+}
+
+void PhotoPrefetch::FreeUnwanted(std::unique_lock<std::mutex>& guard)
+{
+    std::vector<Dib> freeing;
+    freeing.swap(unwanted_);
+    guard.unlock();
+    freeing.clear();
+    guard.lock();
+}
+
+void PhotoPrefetch::DecodeNext(std::unique_lock<std::mutex>& guard, Slot& next)
+{
+    // Decoded outside the lock into a slot of its own; the list may change
+    // meanwhile, so the slot is found again by its path.
+    Slot work;
+    work.Wish = next.Wish;
+    work.Photo.Pixels = std::move(next.Photo.Pixels);
+    next.State = SlotState::Decoding;
+    const int64_t limit = pixelLimit_;
+    const bool followExif = plan_.FollowExif;
+    guard.unlock();
+    Decode(work, limit, followExif);
+    guard.lock();
+    ++decodes_;
+    const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
+        return s.Wish.Path == work.Wish.Path && s.State == SlotState::Decoding;
+    });
+    if (it == slots_.end()) return;
+    if (it->Abandoned) {
+        slots_.erase(it);
+        return;
+    }
+    it->Photo = std::move(work.Photo);
+    it->Stamp = work.Stamp;
+    it->State = work.State;
+}
+
+void PhotoPrefetch::DrawNext(std::unique_lock<std::mutex>& guard, Slot& next)
+{
+    // Drawn outside the lock while the list may change: the pixels leave
+    // the slot meanwhile (a take waits) and the slot is found again by its path.
+    next.Drawing = true;
+    const PrefetchWish wish = next.Wish;
+    const AheadPlan plan = plan_;
+    const int generation = next.DrawGeneration;
+    AheadPhoto photo = std::move(next.Photo);
+    next.Photo = AheadPhoto{};
+    guard.unlock();
+    if (photo.Mirrored != CameraOrientation::MirroredFor(photo.Orientation, plan.FollowExif)) {
+        CameraOrientation::MirrorHorizontally(photo.Pixels);
+        photo.Mirrored = !photo.Mirrored;
+    }
+    PhotoEditState edits;
+    if (openingEdits(wish, photo.Orientation, plan.FollowExif, edits))
+        DrawFitPicture(photo.Pixels, FitKeyFor(plan.View, edits, photo.Pixels, photo.Mirrored), photo.Drawn);
+    guard.lock();
+    ++draws_;
+    const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
+        return s.Wish.Path == wish.Path && s.Drawing;
+    });
+    if (it == slots_.end()) return;
+    it->Drawing = false;
+    if (it->Abandoned) {
+        unwanted_.push_back(std::move(photo.Pixels));
+        slots_.erase(it);
+        return;
+    }
+    const bool current = it->DrawGeneration == generation;
+    if (!current) photo.Drawn = FitPicture{};
+    it->Photo = std::move(photo);
+    it->DrawWanted = !current && it->DrawWanted;
 }
 
 void PhotoPrefetch::Work()
 {
     std::unique_lock guard(lock_);
     for (;;) {
-        auto next = slots_.end();
+        Slot* next = nullptr;
         changed_.wait(guard, [&] {
             if (stopping_ || !unwanted_.empty()) return true;
-            next = std::find_if(slots_.begin(), slots_.end(),
-                                [](const Slot& s) { return s.State == SlotState::Queued; });
-            return next != slots_.end() && Holding() < Held;
+            next = NextWork();
+            return next != nullptr;
         });
         if (stopping_) return;
-        if (!unwanted_.empty()) {
-            std::vector<Dib> freeing;
-            freeing.swap(unwanted_);
-            guard.unlock();
-            freeing.clear();
-            guard.lock();
-            changed_.notify_all();
-            continue;
-        }
-        // Decoded outside the lock into a slot of its own; the list may
-        // change meanwhile, so the slot is found again by its path.
-        Slot work = SlotFor(next->Path);
-        work.Pixels = std::move(next->Pixels);
-        next->State = SlotState::Decoding;
-        const int64_t limit = pixelLimit_;
-        guard.unlock();
-        Decode(work, work.Path, limit);
-        guard.lock();
-        ++decodes_;
-        const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
-            return s.Path == work.Path && s.State == SlotState::Decoding;
-        });
-        if (it != slots_.end()) {
-            if (it->Abandoned) {
-                slots_.erase(it);
-            } else {
-                it->Pixels = std::move(work.Pixels);
-                it->Stamp = work.Stamp;
-                it->State = work.State;
-            }
-        }
+        if (!unwanted_.empty()) FreeUnwanted(guard);
+        else if (next->State == SlotState::Queued) DecodeNext(guard, *next);
+        else DrawNext(guard, *next);
         changed_.notify_all();
     }
 }
@@ -185,14 +306,22 @@ bool PhotoPrefetch::Ready(const QString& path) const
 {
     const std::lock_guard guard(lock_);
     const Slot* slot = Find(path);
-    return slot && slot->State == SlotState::Ready;
+    return slot && slot->State == SlotState::Ready && !slot->Drawing;
+}
+
+bool PhotoPrefetch::Drawn(const QString& path) const
+{
+    const std::lock_guard guard(lock_);
+    const Slot* slot = Find(path);
+    return slot && !slot->Drawing && slot->Photo.Drawn.Drawn;
 }
 
 bool PhotoPrefetch::Idle() const
 {
     const std::lock_guard guard(lock_);
     return unwanted_.empty() && std::none_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
-        return s.State == SlotState::Decoding || (s.State == SlotState::Queued && Holding() < Held);
+        return s.Busy() || (s.State == SlotState::Queued && Holding() < Held) ||
+               (s.State == SlotState::Ready && s.DrawWanted);
     });
 }
 
@@ -202,11 +331,17 @@ int PhotoPrefetch::DecodeCount() const
     return decodes_;
 }
 
+int PhotoPrefetch::DrawCount() const
+{
+    const std::lock_guard guard(lock_);
+    return draws_;
+}
+
 int64_t PhotoPrefetch::HeldPixels() const
 {
     const std::lock_guard guard(lock_);
     int64_t pixels = 0;
-    for (const Slot& slot : slots_) pixels += int64_t(slot.Pixels.Width()) * slot.Pixels.Height();
+    for (const Slot& slot : slots_) pixels += int64_t(slot.Photo.Pixels.Width()) * slot.Photo.Pixels.Height();
     for (const Dib& freeing : unwanted_) pixels += int64_t(freeing.Width()) * freeing.Height();
     return pixels;
 }
@@ -238,7 +373,7 @@ void SetActivePrefetch(PhotoPrefetch* prefetch)
     activeSlot() = prefetch;
 }
 
-bool TakeDecodedAhead(const QString& path, Dib& out)
+bool TakeDecodedAhead(const QString& path, AheadPhoto& out)
 {
     const std::shared_lock guard(activeLock());
     return activeSlot() && activeSlot()->Take(path, out);
@@ -248,16 +383,27 @@ void PrefetchAround(const ViewerState& s, int index)
 {
     PhotoPrefetch* prefetch = ActivePrefetch();
     if (!prefetch) return;
-    QStringList paths;
+    std::vector<PrefetchWish> wishes;
     if (s.PanoramaMode == 0) {
         const int forward = s.StripDirection == -1 ? -1 : 1;
         for (int i : {index + forward, index - forward}) {
             if (i < 1 || i > s.PhotoCount) continue;
-            const QString& name = s.PhotoList[i].Name;
-            if (name.isEmpty() || IsKvoName(name)) continue;
-            const QString path = s.CurrentFolder + u'/' + name;
-            if (QFileInfo(path).isFile()) paths << path;
+            const PhotoEntry& entry = s.PhotoList[i];
+            if (entry.Name.isEmpty()) continue;
+            PrefetchWish wish;
+            wish.Path = s.CurrentFolder + u'/' + entry.Name;
+            if (IsKvoName(entry.Name)) {
+                wish.KvoPath = wish.Path;
+                wish.Path = ExistingBasePhoto(wish.KvoPath);
+            }
+            wish.RotationKept = entry.ThumbRotationKept;
+            wish.KeptRotation = entry.ThumbRotation;
+            if (!wish.Path.isEmpty() && QFileInfo(wish.Path).isFile()) wishes.push_back(wish);
         }
     }
-    prefetch->Want(paths, s.ZoomPixelLimit);
+    AheadPlan plan;
+    plan.Draw = s.PanoramaMode == 0 && !s.SlideshowRunning && !s.AdjustPreviewActive;
+    plan.View = FitViewOf(s, s.ViewWidth, s.ViewHeight);
+    plan.FollowExif = s.FollowExifOrientation;
+    prefetch->Want(wishes, s.ZoomPixelLimit, plan);
 }

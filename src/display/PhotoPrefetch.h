@@ -1,10 +1,13 @@
 #pragma once
-// The photos next to the one on view, decoded ahead on a worker thread, so
-// that stepping to one of them shows it without waiting for its decode. At
-// most two are held besides the photo on view; a photo above the zoom pixel
-// limit is not decoded ahead. A photo whose file changed on disk after it
-// was decoded (size, time, inode) is not handed out: it is decoded again.
+// The photos next to the one on view, decoded ahead on a worker thread and
+// drawn ahead for the view as it is, so that stepping to one of them puts a
+// finished picture on screen. At most two are held besides the photo on
+// view; a photo above the zoom pixel limit is not decoded ahead. A photo
+// whose file changed on disk after it was decoded (size, time, inode) is
+// not handed out: it is decoded again. A picture drawn ahead is used only
+// when a render on the spot would draw the same (FitRender.h).
 
+#include "display/FitRender.h"
 #include "platform/Dib.h"
 
 #include <QObject>
@@ -28,6 +31,32 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// One photo to have ready, and what decides how the view would draw it.
+struct PrefetchWish {
+    QString Path;     // the photo to decode
+    QString KvoPath;  // the companion whose edits apply (a Kvo entry); empty for a plain photo
+    bool RotationKept = false;  // the photo's own rotation, from its rotation file
+    uint8_t KeptRotation = 0;
+    bool operator==(const PrefetchWish&) const = default;
+};
+
+// How the photos ahead are drawn: the view as it is now.
+struct AheadPlan {
+    bool Draw = false;  // false: decoded only
+    FitView View;
+    bool FollowExif = true;
+    bool operator==(const AheadPlan&) const = default;
+};
+
+// A photo taken from the prefetch: its pixels (flipped when Mirrored), the
+// Orientation its file records, and the picture drawn ahead, if any.
+struct AheadPhoto {
+    Dib Pixels;
+    int Orientation = 1;
+    bool Mirrored = false;
+    FitPicture Drawn;
+};
+
 class PhotoPrefetch : public QObject {
     Q_OBJECT
 public:
@@ -38,40 +67,47 @@ public:
 
     // The photos to have ready, most wanted first (at most Held are kept).
     // Held photos not among them are freed; one being decoded is finished
-    // and then dropped.
+    // and then dropped. A photo whose drawing changes (the plan, its wish)
+    // loses its picture and is drawn again.
+    void Want(const std::vector<PrefetchWish>& wishes, int64_t pixelLimit, const AheadPlan& plan = {});
     void Want(const QStringList& paths, int64_t pixelLimit);
-    // The photo at path, decoded ahead from the file as it is now: swapped
-    // into out (true). A decode of it under way is waited for; one not yet
-    // started is given up (the caller decodes it).
+    // The photo at path, decoded ahead from the file as it is now: moved into
+    // out (true). A decode or drawing of it under way is waited for; a
+    // decode not yet started is given up (the caller decodes it).
+    bool Take(const QString& path, AheadPhoto& out);
     bool Take(const QString& path, Dib& out);
 
     // Tests and measurements.
     bool Ready(const QString& path) const;
+    bool Drawn(const QString& path) const;
     bool Idle() const;
     int DecodeCount() const;
+    int DrawCount() const;
     int64_t HeldPixels() const;  // pixels of the photos held, being decoded or being freed
 
 private:
     enum class SlotState { Queued, Decoding, Ready, Failed };
     struct Slot {
-        QString Path;
+        PrefetchWish Wish;
         SlotState State = SlotState::Queued;
-        bool Abandoned = false;  // decoding, but no longer wanted
+        bool Abandoned = false;  // decoding or drawing, but no longer wanted
+        bool Drawing = false;    // its pixels are read by the worker
+        bool DrawWanted = false;
+        int DrawGeneration = 0;  // counts the changes of how it is drawn
         FileStamp Stamp;
-        Dib Pixels;
+        AheadPhoto Photo;
+        bool Busy() const { return State == SlotState::Decoding || Drawing; }
     };
-    static Slot SlotFor(const QString& path)
-    {
-        Slot slot;
-        slot.Path = path;
-        return slot;
-    }
 
     void Work();
     Slot* Find(const QString& path);  // under lock_
     const Slot* Find(const QString& path) const;
+    Slot* NextWork();                 // under lock_
     int Holding() const;              // under lock_: slots with pixels or decoding
-    void Decode(Slot& slot, const QString& path, int64_t pixelLimit);
+    void Decode(Slot& slot, int64_t pixelLimit, bool followExif);
+    void DecodeNext(std::unique_lock<std::mutex>& guard, Slot& next);
+    void DrawNext(std::unique_lock<std::mutex>& guard, Slot& next);
+    void FreeUnwanted(std::unique_lock<std::mutex>& guard);
 
     void Discard(Slot& slot);  // under lock_
 
@@ -82,7 +118,8 @@ private:
     // takes milliseconds, so the worker does it, before its next decode.
     std::vector<Dib> unwanted_;
     int64_t pixelLimit_ = 0;
-    int decodes_ = 0;
+    AheadPlan plan_;
+    int decodes_ = 0, draws_ = 0;
     bool stopping_ = false;
     std::thread worker_;
 };
@@ -93,9 +130,10 @@ PhotoPrefetch* ActivePrefetch();
 void SetActivePrefetch(PhotoPrefetch* prefetch);
 // Take of the active prefetch, from any thread: the prefetch is not
 // dropped while it runs.
-bool TakeDecodedAhead(const QString& path, Dib& out);
+bool TakeDecodedAhead(const QString& path, AheadPhoto& out);
 
-// After entry `index` was opened: asks for the photos the next and the
-// previous key would open (the one in the direction of StripDirection first).
-// Plain photo files only; nothing in the panorama modes.
+// After entry `index` was opened, or the photo on view drawn anew: asks for
+// the photos the next and the previous key would open (the one in the
+// direction of StripDirection first), drawn as the view draws now. Nothing
+// in the panorama modes.
 void PrefetchAround(const ViewerState& state, int index);

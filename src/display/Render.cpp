@@ -2,10 +2,8 @@
 
 #include "app/ViewerState.h"
 #include "display/Adjust.h"
+#include "display/FitRender.h"
 #include "display/Histogram.h"
-#include "display/Resample.h"
-
-#include <memory>
 
 namespace {
 
@@ -15,21 +13,6 @@ void rotatedSize(const ViewerState& state, int& width, int& height)
     width = state.SourceImage.Width();
     height = state.SourceImage.Height();
     if (state.PhotoRotation == 1 || state.PhotoRotation == 255) std::swap(width, height);
-}
-
-// Colour table of this render, or null for plain averages.
-std::unique_ptr<ChannelTable> colourTable(const ViewerState& state)
-{
-    int effect = EffectiveEffect(state);
-    bool adjusted = AdjustmentsOn(state);
-    if (state.AdjustPreviewActive) {  // the dialog applies its own values to the preview
-        effect = EffectNormal;
-        adjusted = false;
-    }
-    if (state.QualityMode == 1) effect = EffectNormal;  // fast mode has no colour effects
-    if (!adjusted && effect == EffectNormal) return nullptr;
-    return std::make_unique<ChannelTable>(
-        MakeColourParams(state.PhotoBrightness, state.PhotoContrast, effect));
 }
 
 void applyHistogramRule(ViewerState& state, DisplayState& display, const Dib& target,
@@ -81,7 +64,8 @@ QString MagnificationText(int percent)
     return QString::number(percent).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('%');
 }
 
-RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderTarget& target)
+RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderTarget& target,
+                        FitPicture* ahead)
 {
     RenderResult result;
     int width, height;
@@ -90,7 +74,8 @@ RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderT
     state.ImageHeight = height;
 
     const int areaWidth = target.Width, areaHeight = target.Height;
-    const FitGeometry fit = ComputeFit(width, height, areaWidth, areaHeight, state.WideMode);
+    const FitKey key = FitKeyOf(state, areaWidth, areaHeight);
+    const FitGeometry fit = FitOf(key);
     state.ZoomScale = fit.Factor;
     state.ZoomPercent = fit.Percent;
     state.ZoomActive = false;
@@ -103,27 +88,28 @@ RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderT
     display.FitCropY = fit.CropY;
 
     // Both modes compose the frame (black, margins included) and copy it
-    // into the target: the frame is what the histogram reads.
-    const bool highQuality = state.QualityMode == 0;
-    state.FrameImage.SetSize(areaWidth, areaHeight);
-    const std::unique_ptr<ChannelTable> table = colourTable(state);
-    RenderFitted(state.SourceImage, state.PhotoRotation, fit, !highQuality, table.get(),
-                 state.FrameImage);
-    target.Picture.CopyRect(state.FrameImage, 0, 0, areaWidth, areaHeight, target.OriginX, target.OriginY);
-
-    if (highQuality)
-        ApplySharpness(target.Picture, target.OriginX, target.OriginY, areaWidth, areaHeight,
-                       EffectiveSharpness(state));
+    // into the target: the frame is what the histogram reads. A picture
+    // drawn ahead under the same key holds the same bytes.
+    if (ahead && ahead->Drawn && ahead->Key == key) {
+        std::swap(state.FrameImage, ahead->Frame);
+        target.Picture.CopyRect(ahead->Picture, 0, 0, areaWidth, areaHeight, target.OriginX, target.OriginY);
+        ahead->Drawn = false;  // taken
+    } else {
+        DrawFitFrame(state.SourceImage, key, state.FrameImage);
+        target.Picture.CopyRect(state.FrameImage, 0, 0, areaWidth, areaHeight, target.OriginX, target.OriginY);
+        ApplySharpness(target.Picture, target.OriginX, target.OriginY, areaWidth, areaHeight, key.Sharpness);
+    }
     applyHistogramRule(state, display, target.Picture, result);
     setLabels(state, display, result);
     return result;
 }
 
-RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target)
+RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target, FitPicture* ahead)
 {
     return RenderView(state, display,
                       RenderTarget{target, state.ViewWidth, state.ViewHeight, display.PaneOriginX,
-                                   display.PaneOriginY});
+                                   display.PaneOriginY},
+                      ahead);
 }
 
 namespace {

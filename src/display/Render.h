@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+struct FitPicture;
+
 struct ViewerState;
 
 // What the window shows after a render; unset fields stay as they are.
@@ -35,10 +37,12 @@ struct RenderTarget {
 };
 
 // Renders SourceImage into the target's area. Sets the fit results and
-// ends zoom mode.
-RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderTarget& target);
+// ends zoom mode. ahead: the photo drawn ahead, taken (its frame swapped
+// out) when it was drawn as this render would draw it.
+RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderTarget& target,
+                        FitPicture* ahead = nullptr);
 // The main view: ViewWidth x ViewHeight at the pane origin.
-RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target);
+RenderResult RenderView(ViewerState& state, DisplayState& display, Dib& target, FitPicture* ahead = nullptr);
 
 // The magnification label: the percent right-aligned in three characters.
 QString MagnificationText(int percent);

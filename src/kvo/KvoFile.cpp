@@ -166,10 +166,20 @@ KvoState KvoStateFromViewer(const ViewerState& v)
     return s;
 }
 
-void ApplyKvoState(ViewerState& v, const KvoState& s, int decodedWidth, int decodedHeight)
+void ApplyKvoEdits(PhotoEditState& v, const KvoState& s)
 {
     v.PhotoComment = s.Comment;
     v.PhotoRotation = s.Rotation;
+    v.PhotoBrightness = s.Brightness;
+    v.PhotoContrast = s.Contrast;
+    v.PhotoSharpness = s.Sharpness;
+    v.PhotoEffect = s.Effect;
+    v.PhotoFixedComment = s.FixedComment;
+}
+
+void ApplyKvoState(ViewerState& v, const KvoState& s, int decodedWidth, int decodedHeight)
+{
+    ApplyKvoEdits(v, s);
     const bool quarterTurn = s.Rotation == 1 || s.Rotation == 255;
     v.ImageWidth = quarterTurn ? decodedHeight : decodedWidth;
     v.ImageHeight = quarterTurn ? decodedWidth : decodedHeight;
@@ -180,11 +190,6 @@ void ApplyKvoState(ViewerState& v, const KvoState& s, int decodedWidth, int deco
     v.ZoomPercent = zoom.Percent;
     v.ZoomFocusX = s.ZoomFocusX >= v.ImageWidth ? v.ImageWidth / 2 : s.ZoomFocusX;
     v.ZoomFocusY = s.ZoomFocusY >= v.ImageHeight ? v.ImageHeight / 2 : s.ZoomFocusY;
-    v.PhotoBrightness = s.Brightness;
-    v.PhotoContrast = s.Contrast;
-    v.PhotoSharpness = s.Sharpness;
-    v.PhotoEffect = s.Effect;
-    v.PhotoFixedComment = s.FixedComment;
 }
 
 QStringList KvoSaveErrorLines()

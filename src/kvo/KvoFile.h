@@ -14,6 +14,7 @@
 #include <functional>
 
 struct ViewerState;
+struct PhotoEditState;
 
 struct KvoState {
     QString Comment;
@@ -60,6 +61,9 @@ KvoState KvoStateFromViewer(const ViewerState& viewer);
 // zoom derived for the current ViewWidth, focus kept inside the photo.
 void ApplyKvoState(ViewerState& viewer, const KvoState& state, int decodedWidth,
                    int decodedHeight);
+// Its edits alone (comment, rotation, adjustments, effect): what a photo
+// drawn ahead takes from its companion.
+void ApplyKvoEdits(PhotoEditState& edits, const KvoState& state);
 
 // What a save needs from the rest of the program; each may be left empty.
 struct KvoSaveHooks {

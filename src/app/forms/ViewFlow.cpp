@@ -9,6 +9,7 @@
 #include "decode/Decoders.h"
 #include "display/Histogram.h"
 #include "display/PhotoLoader.h"
+#include "display/PhotoPrefetch.h"
 #include "display/Render.h"
 #include "display/Zoom.h"
 #include "display/forms/ExifPanel.h"
@@ -123,8 +124,9 @@ void ViewFlow::RenderCurrent()
     if (s_.PanoramaMode != 0 && !f_.Panorama().FillingPanes()) return f_.Panorama().OpenPanes();
     if (!s_.PhotoDisplayed() || s_.SourceImage.IsEmpty()) return;
     if (s_.PanoramaMode == 0) display_.PaneOriginX = display_.PaneOriginY = 0;
-    ShowRenderLabels(RenderView(s_, display_, RenderPicture()));
+    ShowRenderLabels(RenderView(s_, display_, RenderPicture(), drawnAhead_));
     ActiveView().update();
+    RedrawAhead();
 }
 
 void ViewFlow::RenderZoomCurrent()
@@ -140,6 +142,25 @@ void ViewFlow::RenderZoomCurrent()
     if (result.AllZoomButtons) f_.Henshu().EnableAllZoomButtons();
     if (result.MoveCursor) ActiveView().ResetCursor();
     ActiveView().update();
+    RedrawAhead();
+}
+
+void ViewFlow::RenderOpened(FitPicture& drawnAhead)
+{
+    drawnAhead_ = &drawnAhead;
+    const bool drawn = drawnAhead.Drawn;
+    RedrawDisplayedPhoto();
+    if (drawn && !drawnAhead.Drawn) ++drawnAheadShown_;
+    drawnAhead_ = nullptr;
+}
+
+void ViewFlow::RedrawAhead()
+{
+    // A setting or the view's size changed how photos are drawn; after an
+    // open the photos around it are asked for by the open itself.
+    if (drawnAhead_ || loader_->Pending() || s_.PanoramaMode != 0 || s_.SlideshowRunning) return;
+    if (s_.DisplayedFolder != s_.CurrentFolder || s_.DisplayedIndex < 1) return;
+    PrefetchAround(s_, s_.DisplayedIndex);
 }
 
 void ViewFlow::ShowRenderLabels(const RenderResult& labels)

@@ -39,6 +39,8 @@ public:
     void RedrawDisplayedPhoto();
     void RenderCurrent();
     void RenderZoomCurrent();
+    // How many photos opened were shown from the picture drawn ahead for them.
+    int DrawnAheadShown() const { return drawnAheadShown_; }
     // The view the pipeline shows in: the full-screen image while it is open.
     TPhotoView& ActiveView() const;
     // Where a render draws: the slide buffer during a run, else the active view.
@@ -60,6 +62,9 @@ private:
     void ShowInfo(const PhotoInfo& info) override;
     void ShowReadError(const QString& name, bool withMessage) override;
     void Render() override { RedrawDisplayedPhoto(); }
+    void RenderOpened(FitPicture& drawnAhead) override;
+    // The photos ahead drawn as the view now draws.
+    void RedrawAhead();
     void RedrawStrip() override;
     void Arrive(const OpenRequest& request, DecodedPhoto& result);
 
@@ -68,4 +73,6 @@ private:
     DisplayState& display_;
     PhotoLoader* loader_;
     std::unique_ptr<BusyCursor> busy_;  // while a photo is decoding
+    FitPicture* drawnAhead_ = nullptr;  // during the render of a photo just opened
+    int drawnAheadShown_ = 0;
 };
