@@ -22,6 +22,7 @@ Effects ToggleColourManagement(ViewerState& state)
     if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), again, InstalledPluginRouting()))
         return result;  // gone meanwhile: the picture on view stays
     state.SourceImage = std::move(again);
+    state.SourceIsWholeSensor = false;  // a RAW's stand-in again, until the zoom asks anew
     CameraOrientation::TakeOrientationOf(state, path);  // the camera's flip, again
     return result;
 }

@@ -140,6 +140,7 @@ OpenOutcome FinishListedOpen(ViewerState& s, const OpenRequest& request, Decoded
         return OpenOutcome::Dropped;
     // The picture on view goes back with the result, to be freed off this thread.
     std::swap(s.SourceImage, result.Pixels);
+    s.SourceIsWholeSensor = false;  // a RAW opens by its stand-in
     if (!result.Decoded) {
         s.SourceImage.Clear();
         qInfo("%s: %s", qPrintable(request.Path), qPrintable(result.Error));

@@ -4,6 +4,7 @@
 #include "app/PluginServices.h"
 #include "app/forms/Main.h"
 #include "decode/Decoders.h"
+#include "decode/JpegCodec.h"
 #include "display/ExifTestBytes.h"
 #include "display/forms/Susie.h"
 #include "fileops/OtherApps.h"
@@ -13,6 +14,7 @@
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
 #include "support/OpenWait.h"
+#include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
@@ -130,6 +132,46 @@ TEST_F(PluginPhotosTest, AWebpTurnedByTheCameraShowsUpright)
     EXPECT_EQ(form->State.PhotoRotation, 1);
     EXPECT_EQ(form->State.ImageWidth, FixtureHeight);
     EXPECT_EQ(form->State.ImageHeight, FixtureWidth);
+}
+
+// A DNG is shown by its preview; zoomed to 100 % and more, its sensor is
+// developed on a worker and takes the preview's place while the window goes
+// on; below 100 % the preview does.
+TEST_F(PluginPhotosTest, ARawZoomedToAHundredPercentShowsItsWholeSensor)
+{
+    const QByteArray preview = JpegCodec::Encode(SyntheticPhoto(FixtureWidth, FixtureHeight, 5), 90);
+    ASSERT_TRUE(WriteDngWithJpegPreview(photos.file("d.dng"), preview, FixtureWidth, FixtureHeight, 1, FixtureWidth,
+                                        FixtureHeight));
+    BuildPhotoList(form->State);
+    ASSERT_EQ(form->State.PhotoList[4].Name, "d.dng");
+    form->OpenPhoto(4);
+    WaitForOpen(*form);
+    ViewerState& s = form->State;
+    ASSERT_EQ(s.DisplayedPhoto, "d.dng");
+    const Dib shownPreview = s.SourceImage;
+    EXPECT_FALSE(s.SourceIsWholeSensor);
+    for (int press = 0; press < 12 && !(s.ZoomActive && s.ZoomPercent >= 100); ++press) {
+        form->KeyDown(Qt::Key_B, Qt::NoModifier);
+        if (s.ZoomActive && s.ZoomPercent < 100) {
+            WaitUntil([] { return false; }, 100);
+            EXPECT_FALSE(s.SourceIsWholeSensor) << "at " << s.ZoomPercent << " %";
+        }
+    }
+    ASSERT_TRUE(s.ZoomActive && s.ZoomPercent >= 100);
+    const int percent = s.ZoomPercent;
+    ASSERT_TRUE(WaitUntil([&] { return s.SourceIsWholeSensor; }, 20000));
+    EXPECT_EQ(s.SourceImage.Width(), FixtureWidth);
+    EXPECT_EQ(s.SourceImage.Height(), FixtureHeight);
+    EXPECT_FALSE(s.SourceImage == shownPreview);
+    EXPECT_EQ(s.ZoomPercent, percent);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // Stepping away and back shows the preview again.
+    form->OpenPhoto(1);
+    WaitForOpen(*form);
+    form->OpenPhoto(4);
+    WaitForOpen(*form);
+    EXPECT_FALSE(s.SourceIsWholeSensor);
+    EXPECT_TRUE(s.SourceImage == shownPreview);
 }
 
 TEST_F(PluginPhotosTest, ABrokenPluginPhotoIsTheReadError)

@@ -11,6 +11,7 @@
 #include "display/PhotoLoader.h"
 #include "display/PhotoPrefetch.h"
 #include "display/Render.h"
+#include "display/WholeSensor.h"
 #include "display/Zoom.h"
 #include "display/forms/ExifPanel.h"
 #include "display/forms/GashitsuPanel.h"
@@ -24,7 +25,8 @@
 #include "thumbnails/forms/ThumbPanel.h"
 
 ViewFlow::ViewFlow(TMainForm& form)
-    : QObject(&form), f_(form), s_(form.State), display_(form.Display), loader_(new PhotoLoader(this))
+    : QObject(&form), f_(form), s_(form.State), display_(form.Display), loader_(new PhotoLoader(this)),
+      wholeSensor_(new WholeSensorLoader(this))
 {
 }
 
@@ -33,8 +35,10 @@ ViewFlow::~ViewFlow() = default;
 void ViewFlow::OpenPhoto(int index)
 {
     if (index < 1 || index > s_.PhotoCount) return;
-    // The newest open wins: the one still decoding is given up.
+    // The newest open wins: the one still decoding is given up, and the
+    // sensor of a RAW left behind is no longer developed.
     loader_->Cancel();
+    wholeSensor_->Cancel();
     busy_.reset();
     index = f_.Kvo().AskSaveEdits(index);
     if (index < 1 || index > s_.PhotoCount) return;
@@ -142,6 +146,7 @@ void ViewFlow::RenderZoomCurrent()
     if (result.AllZoomButtons) f_.Henshu().EnableAllZoomButtons();
     if (result.MoveCursor) ActiveView().ResetCursor();
     ActiveView().update();
+    AskForWholeSensor();  // the zoom's percent is known once it has rendered
     RedrawAhead();
 }
 
@@ -214,4 +219,14 @@ void ViewFlow::LeavePanorama()
     f_.repaint();
     OpenPhoto(s_.CurrentPhoto);
     s_.CommandsEnabled = true;
+}
+
+void ViewFlow::AskForWholeSensor()
+{
+    if (!WholeSensor::Wanted(s_)) return;
+    // The stand-in stays on view meanwhile; the developed picture takes its
+    // place only if that RAW is still on view and zoomed.
+    wholeSensor_->Start(WholeSensor::DisplayedPath(s_), [this](const QString& path, Dib& developed) {
+        if (WholeSensor::Take(s_, path, developed)) RenderZoomCurrent();
+    });
 }

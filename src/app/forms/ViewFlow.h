@@ -12,6 +12,7 @@
 class BusyCursor;
 class Dib;
 class PhotoLoader;
+class WholeSensorLoader;
 struct DisplayState;
 class TMainForm;
 class TPhotoView;
@@ -67,11 +68,14 @@ private:
     void RedrawAhead();
     void RedrawStrip() override;
     void Arrive(const OpenRequest& request, DecodedPhoto& result);
+    // A RAW zoomed to 100 % or more has its whole sensor developed.
+    void AskForWholeSensor();
 
     TMainForm& f_;
     ViewerState& s_;
     DisplayState& display_;
     PhotoLoader* loader_;
+    WholeSensorLoader* wholeSensor_;  // a zoomed RAW's whole sensor
     std::unique_ptr<BusyCursor> busy_;  // while a photo is decoding
     FitPicture* drawnAhead_ = nullptr;  // during the render of a photo just opened
     int drawnAheadShown_ = 0;
