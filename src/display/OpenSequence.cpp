@@ -104,31 +104,50 @@ OpenOutcome BeginListedOpen(ViewerState& s, PhotoInfo& displayedInfo, int index,
         if (!s.SlideshowRunning) view.ShowInfo(displayedInfo);
         if (displayedInfo.Unreadable) return readError(s, index, view, true);
     }
-    request = OpenRequest{index, name, s.CurrentFolder, path, kvoPath, companion, s.FollowExifOrientation,
-                          std::move(file)};
+    request = OpenRequest{};
+    request.Index = index;
+    request.Name = name;
+    request.Folder = s.CurrentFolder;
+    request.Path = path;
+    request.KvoPath = kvoPath;
+    request.Companion = companion;
+    request.File = std::move(file);
+    request.FollowExif = s.FollowExifOrientation;
+    request.Wish.Path = path;
+    request.Wish.KvoPath = companion ? kvoPath : QString();
+    request.Wish.RotationKept = entry.ThumbRotationKept;
+    request.Wish.KeptRotation = entry.ThumbRotation;
+    request.Plan = AheadPlanOf(s);
     return OpenOutcome::Decoding;
 }
 
-void DecodeRequested(const OpenRequest& request, DecodedPhoto& result)
+namespace {
+
+bool decodeOnOpening(const OpenRequest& request, AheadPhoto& photo, QString& error)
 {
     const QString& path = request.Path;
-    AheadPhoto ahead;
-    std::swap(ahead.Pixels, result.Pixels);
-    result.Decoded = TakeDecodedAhead(path, ahead);
-    std::swap(ahead.Pixels, result.Pixels);
-    if (result.Decoded) {
-        result.Orientation = ahead.Orientation;
-        result.Mirrored = ahead.Mirrored;
-        result.Drawn = std::move(ahead.Drawn);
-        return;
-    }
-    result.Decoded = DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), result.Pixels,
-                                 InstalledPluginRouting(), &result.Error);
-    if (!result.Decoded) return;
+    if (!DecodePhoto(path, PhotoExtension(QFileInfo(path).fileName()), photo.Pixels, InstalledPluginRouting(),
+                     &error))
+        return false;
     // Flipped here, off the window's thread.
-    result.Orientation = CameraOrientation::OfPhotoFile(path);
-    result.Mirrored = CameraOrientation::MirroredFor(result.Orientation, request.FollowExif);
-    if (result.Mirrored) CameraOrientation::MirrorHorizontally(result.Pixels);
+    photo.Orientation = CameraOrientation::OfPhotoFile(path);
+    photo.Mirrored = CameraOrientation::MirroredFor(photo.Orientation, request.FollowExif);
+    if (photo.Mirrored) CameraOrientation::MirrorHorizontally(photo.Pixels);
+    return true;
+}
+
+}  // namespace
+
+void DecodeRequested(const OpenRequest& request, DecodedPhoto& result)
+{
+    AheadPhoto photo;
+    std::swap(photo.Pixels, result.Pixels);
+    result.Decoded = TakeDecodedAhead(request.Path, photo) || decodeOnOpening(request, photo, result.Error);
+    if (result.Decoded) DrawAsOpened(request.Wish, request.Plan, photo);
+    std::swap(photo.Pixels, result.Pixels);
+    result.Orientation = photo.Orientation;
+    result.Mirrored = photo.Mirrored;
+    result.Drawn = std::move(photo.Drawn);
 }
 
 OpenOutcome FinishListedOpen(ViewerState& s, const OpenRequest& request, DecodedPhoto& result,

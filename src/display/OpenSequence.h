@@ -5,7 +5,7 @@
 // offers to put the Kvo file in the trash. What the user sees is asked of
 // a PhotoOpenView, so tests drive the sequence without a window.
 
-#include "display/FitRender.h"
+#include "display/DrawAhead.h"
 #include "platform/Dib.h"
 
 #include <QString>
@@ -49,8 +49,11 @@ struct OpenRequest {
     QString Path;          // the photo to decode
     QString KvoPath;       // the companion whose edits apply
     bool Companion = false;
-    bool FollowExif = true;  // the photo is flipped as its camera's Orientation says
     std::shared_ptr<MemberFile> File;  // an archive member's copy, kept until the open ends
+    bool FollowExif = true;  // the photo is flipped as its camera's Orientation says
+    // Drawn on the decoding thread as the view will show it.
+    PrefetchWish Wish;
+    AheadPlan Plan;
 };
 struct DecodedPhoto {
     Dib Pixels;  // after FinishListedOpen: the picture that was on view, to be freed

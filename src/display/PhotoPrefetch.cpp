@@ -6,8 +6,6 @@
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
 #include "display/CameraOrientation.h"
-#include "kvo/KvoFile.h"
-#include "kvo/KvoNames.h"
 #include "platform/NativeNames.h"
 
 #include <QFileInfo>
@@ -42,25 +40,6 @@ PhotoPrefetch::~PhotoPrefetch()
     changed_.notify_all();
     worker_.join();
 }
-
-namespace {
-
-// The edits the open sequence gives the photo: its own rotation or the
-// camera's, then its companion's edits. False when it opens zoomed, which
-// is not drawn ahead.
-bool openingEdits(const PrefetchWish& wish, int orientation, bool followExif, PhotoEditState& edits)
-{
-    const uint8_t camera = followExif ? CameraOrientation::TransformOf(orientation).Rotation : 0;
-    edits.ResetEdits(wish.RotationKept ? wish.KeptRotation : camera);
-    if (wish.KvoPath.isEmpty()) return true;
-    KvoState stored;
-    ReadKvoFile(wish.KvoPath, stored);
-    if (stored.Rotation == 0) stored.Rotation = camera;
-    ApplyKvoEdits(edits, stored);
-    return !stored.ZoomActive;
-}
-
-}  // namespace
 
 PhotoPrefetch::Slot* PhotoPrefetch::Find(const QString& path)
 {
@@ -259,13 +238,7 @@ void PhotoPrefetch::DrawNext(std::unique_lock<std::mutex>& guard, Slot& next)
     AheadPhoto photo = std::move(next.Photo);
     next.Photo = AheadPhoto{};
     guard.unlock();
-    if (photo.Mirrored != CameraOrientation::MirroredFor(photo.Orientation, plan.FollowExif)) {
-        CameraOrientation::MirrorHorizontally(photo.Pixels);
-        photo.Mirrored = !photo.Mirrored;
-    }
-    PhotoEditState edits;
-    if (openingEdits(wish, photo.Orientation, plan.FollowExif, edits))
-        DrawFitPicture(photo.Pixels, FitKeyFor(plan.View, edits, photo.Pixels, photo.Mirrored), photo.Drawn);
+    DrawAsOpened(wish, plan, photo);
     guard.lock();
     ++draws_;
     const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
@@ -387,23 +360,10 @@ void PrefetchAround(const ViewerState& s, int index)
     if (s.PanoramaMode == 0) {
         const int forward = s.StripDirection == -1 ? -1 : 1;
         for (int i : {index + forward, index - forward}) {
-            if (i < 1 || i > s.PhotoCount) continue;
-            const PhotoEntry& entry = s.PhotoList[i];
-            if (entry.Name.isEmpty()) continue;
-            PrefetchWish wish;
-            wish.Path = s.CurrentFolder + u'/' + entry.Name;
-            if (IsKvoName(entry.Name)) {
-                wish.KvoPath = wish.Path;
-                wish.Path = ExistingBasePhoto(wish.KvoPath);
-            }
-            wish.RotationKept = entry.ThumbRotationKept;
-            wish.KeptRotation = entry.ThumbRotation;
-            if (!wish.Path.isEmpty() && QFileInfo(wish.Path).isFile()) wishes.push_back(wish);
+            const PrefetchWish wish = WishFor(s, i);
+            if (!wish.Path.isEmpty()) wishes.push_back(wish);
         }
     }
-    AheadPlan plan;
-    plan.Draw = s.PanoramaMode == 0 && !s.SlideshowRunning && !s.AdjustPreviewActive;
-    plan.View = FitViewOf(s, s.ViewWidth, s.ViewHeight);
-    plan.FollowExif = s.FollowExifOrientation;
+    const AheadPlan plan = AheadPlanOf(s);
     prefetch->Want(wishes, s.ZoomPixelLimit, plan);
 }

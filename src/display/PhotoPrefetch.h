@@ -7,7 +7,7 @@
 // not handed out: it is decoded again. A picture drawn ahead is used only
 // when a render on the spot would draw the same (FitRender.h).
 
-#include "display/FitRender.h"
+#include "display/DrawAhead.h"
 #include "platform/Dib.h"
 
 #include <QObject>
@@ -29,32 +29,6 @@ struct FileStamp {
     uint32_t ColourGeneration = 0;
     static FileStamp Of(const QString& path);  // Size -1: no such file
     bool operator==(const FileStamp&) const = default;
-};
-
-// One photo to have ready, and what decides how the view would draw it.
-struct PrefetchWish {
-    QString Path;     // the photo to decode
-    QString KvoPath;  // the companion whose edits apply (a Kvo entry); empty for a plain photo
-    bool RotationKept = false;  // the photo's own rotation, from its rotation file
-    uint8_t KeptRotation = 0;
-    bool operator==(const PrefetchWish&) const = default;
-};
-
-// How the photos ahead are drawn: the view as it is now.
-struct AheadPlan {
-    bool Draw = false;  // false: decoded only
-    FitView View;
-    bool FollowExif = true;
-    bool operator==(const AheadPlan&) const = default;
-};
-
-// A photo taken from the prefetch: its pixels (flipped when Mirrored), the
-// Orientation its file records, and the picture drawn ahead, if any.
-struct AheadPhoto {
-    Dib Pixels;
-    int Orientation = 1;
-    bool Mirrored = false;
-    FitPicture Drawn;
 };
 
 class PhotoPrefetch : public QObject {

@@ -1,9 +1,9 @@
-// The photos next to the one on view are drawn ahead: a step shows the
-// picture drawn ahead, and it is byte for byte the picture, frame and chart
-// a render on the spot makes, over camera turns and flips, qualities,
+// The photos next to the one on view are drawn ahead, and a photo opened
+// is drawn where it is decoded: a step shows the picture drawn ahead, and
+// it is byte for byte the picture, frame and chart a render on the spot makes, over camera turns and flips, qualities,
 // effects, sharpness, the wide mode and a Kvo file with edits. A change of
 // how photos are drawn (a setting, the view's size) draws them again, and a
-// neighbour whose Kvo file changed is drawn on the spot with its new edits.
+// neighbour whose Kvo file changed is shown with its new edits.
 #include "app/forms/Main.h"
 #include "app/forms/ViewFlow.h"
 #include "decode/JpegCodec.h"
@@ -125,6 +125,16 @@ TEST_F(DrawnAheadTest, EveryStepShowsThePictureDrawnAheadAsARenderOnTheSpotDraws
     }
 }
 
+// The window only copies the picture: the worker that decodes it draws it.
+TEST_F(DrawnAheadTest, APhotoNotDecodedAheadIsDrawnWhereItIsDecoded)
+{
+    SetActivePrefetch(nullptr);
+    OpenFirst();
+    for (int entry = 2; entry <= 5; ++entry) EXPECT_TRUE(Step()) << "entry " << entry;
+    EXPECT_EQ(form->State.CurrentPhoto, 5);
+    SetActivePrefetch(prefetch);
+}
+
 TEST_F(DrawnAheadTest, AChangeOfDrawingDrawsThePhotosAheadAgain)
 {
     OpenFirst();
@@ -155,7 +165,7 @@ TEST_F(DrawnAheadTest, ANeighboursKvoFileEditedAfterItWasDrawnShowsItsNewEdits)
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(prefetch->Drawn(photos.file("p4.jpg")));  // entry 4, with the Kvo file's edits
     WriteKvo(Edited(-40));
-    EXPECT_FALSE(Step()) << "drawn with the old edits";
+    Step();  // drawn again where it is decoded, or on the spot
     EXPECT_EQ(form->State.CurrentPhoto, 4);
     EXPECT_EQ(form->State.PhotoBrightness, -40);
 }
