@@ -313,14 +313,19 @@ bool ToDisplay(const QString& path, Dib& picture)
     return Convert(EmbeddedColours::Of(path), picture);
 }
 
-bool ToSrgbForSaving(const QString& path, Dib& picture)
+bool ToSrgbForSaving(const QString& path, Dib& picture, const QRect& area)
 {
-    if (!enabled || picture.IsEmpty()) return false;
+    const QRect whole(0, 0, picture.Width(), picture.Height());
+    const QRect inside = area.isNull() ? whole : area & whole;
+    if (!enabled || inside.isEmpty()) return false;
     const std::shared_ptr<Transform> back = displayToSrgb();
     if (!back->handle) return false;  // the display is sRGB
     const EmbeddedColour colour = EmbeddedColours::Of(path);
     if (!colour.Declared() || !transformFor(colour)->handle) return false;
-    transformRows(*back, picture, 0, picture.Height());
+    const cmsUInt32Number stride = cmsUInt32Number(picture.Stride());
+    uint8_t* first = picture.Row(inside.top()) + size_t(inside.left()) * 3;
+    cmsDoTransformLineStride(back->handle, first, first, cmsUInt32Number(inside.width()),
+                             cmsUInt32Number(inside.height()), stride, stride, 0, 0);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Dib.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 
 namespace ColourManagement {
@@ -27,8 +28,9 @@ bool ToDisplay(const QString& path, Dib& picture);
 bool Convert(const EmbeddedColour& colour, Dib& picture);
 // A picture of the photo at path as shown (converted to a display profile
 // that is not sRGB) back to sRGB, for a file written for others. True when
-// the pixels were changed; pictures the display did not convert stay.
-bool ToSrgbForSaving(const QString& path, Dib& picture);
+// the pixels were changed; pictures the display did not convert stay. With
+// an area, only the pixels inside it (one pane of several photos).
+bool ToSrgbForSaving(const QString& path, Dib& picture, const QRect& area = {});
 
 // Which conversion the pictures get: 0 while colour management is off,
 // else a number that changes with the display profile. Pictures kept for

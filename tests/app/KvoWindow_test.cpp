@@ -2,6 +2,7 @@
 // away and at close, the Kvo save dialog, comments over the view, the
 // export, and what closing cleans up.
 #include "app/forms/Main.h"
+#include "decode/ColourManagement.h"
 #include "decode/JpegCodec.h"
 #include "display/PhotoInfo.h"
 #include "display/forms/PhotoView.h"
@@ -20,6 +21,8 @@
 #include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -253,6 +256,51 @@ TEST_F(KvoWindowTest, ExportWritesTheViewWithTheCameraData)
     const PhotoInfo info = ReadPhotoInfo(target);
     EXPECT_FALSE(info.CameraLbl.isEmpty());
     EXPECT_GT(info.Export.ExifBlockLength, 0);
+}
+
+// On a wide-gamut screen a panorama is saved in sRGB pane by pane: the pane
+// of a photo that declares its colours goes back from the screen's space,
+// an untagged photo's pane is saved as shown.
+TEST_F(KvoWindowTest, APanoramaIsSavedInSrgbPaneByPane)
+{
+    ColourManagement::SetDisplayProfile(QColorSpace(QColorSpace::DisplayP3).iccProfile());
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    photos.write("p2.jpg", WithIccProfile(ReadAll(photos.file("p2.jpg")), adobe));
+    BuildPhotoList(form->State);
+    Key(Qt::Key_X);
+    form->MenuItem("PanoramicMenu")->trigger();  // p1 on the left, p2 on the right
+    WaitForOpen(*form);
+    ASSERT_EQ(form->State.PanoramaMode, 1);
+    dialogs.paths = {photos.file("pano.bmp")};
+    OnDialog<TPhotoSaveForm>([](TPhotoSaveForm* d) {
+        d->BmpBtn->setChecked(true);
+        d->KetteiBtn->click();
+    });
+    form->MenuItem("HenshuSaveMenu")->trigger();
+    ColourManagement::SetDisplayProfile({});
+    Dib saved;
+    ASSERT_TRUE(saved.LoadBmp(photos.file("pano.bmp")));
+    const Dib& view = form->View().Picture();
+    ASSERT_EQ(saved.Width(), view.Width());
+    const QColorTransform back = QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb);
+    const int y = view.Height() / 2;
+    int leftChanged = 0, rightFar = 0, rightChanged = 0;
+    for (int x = 0; x < view.Width(); ++x) {
+        const uint8_t* shown = view.Row(y) + 3 * x;
+        const uint8_t* file = saved.Row(y) + 3 * x;
+        const bool same = std::equal(shown, shown + 3, file);
+        if (x < view.Width() / 2 - 2) {
+            leftChanged += !same;
+        } else if (x > view.Width() / 2 + 2) {
+            const QRgb srgb = back.map(qRgb(shown[2], shown[1], shown[0]));
+            rightFar += std::abs(qRed(srgb) - file[2]) > 2 || std::abs(qGreen(srgb) - file[1]) > 2 ||
+                        std::abs(qBlue(srgb) - file[0]) > 2;
+            rightChanged += !same;
+        }
+    }
+    EXPECT_EQ(leftChanged, 0) << "the untagged photo's pane";
+    EXPECT_EQ(rightFar, 0) << "the Adobe RGB photo's pane, back from P3";
+    EXPECT_GT(rightChanged, 0);
 }
 
 TEST_F(KvoWindowTest, TheCacheIsPrunedAtTheFirstCloseOfAMonthOnly)

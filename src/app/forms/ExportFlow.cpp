@@ -4,6 +4,7 @@
 #include "app/forms/Main.h"
 #include "app/forms/ViewFlow.h"
 #include "decode/ColourManagement.h"
+#include "display/Panorama.h"
 #include "display/Adjust.h"
 #include "display/Zoom.h"
 #include "display/forms/PhotoView.h"
@@ -93,6 +94,22 @@ void ExportFlow::SaveAsImage()
     CloseInputMethod(&f_);
 }
 
+// Each pane of a panorama by its own photo's colours: the photo shown last
+// speaks for its pane only.
+void ExportFlow::PanesToSrgb(Dib& picture) const
+{
+    const ViewerState& s = f_.State;
+    const std::array<int, 5> entries =
+        Panorama::PaneEntries(s.PanoramaMode, s.CurrentPhoto, s.StripDirection, s.PhotoCount);
+    for (int n = 1; n <= Panorama::PaneCount(s.PanoramaMode); ++n) {
+        const int entry = entries[size_t(n)];
+        if (entry < 1) continue;
+        const QString path = KvoToPhotoName(s.CurrentFolder + '/' + s.PhotoList[entry].Name);
+        const QRect pane = Panorama::PaneRect(s.PanoramaMode, n, picture.Width(), picture.Height());
+        ColourManagement::ToSrgbForSaving(path, picture, pane);
+    }
+}
+
 void ExportFlow::Export(bool panorama)
 {
     ViewerState& s = f_.State;
@@ -146,7 +163,8 @@ void ExportFlow::Export(bool panorama)
     }
 
     // Saved for other programs: sRGB, whatever the screen shows in.
-    ColourManagement::ToSrgbForSaving(KvoToPhotoName(s.DisplayedFolder + '/' + s.DisplayedPhoto), picture);
+    if (panorama) PanesToSrgb(picture);
+    else ColourManagement::ToSrgbForSaving(KvoToPhotoName(s.DisplayedFolder + '/' + s.DisplayedPhoto), picture);
     QByteArray bytes;
     if (bmp) {
         ApplySharpness(picture, 0, 0, picture.Width(), picture.Height(), sharpness);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class Dib;
 class TMainForm;
 
 class ExportFlow : public QObject {
@@ -20,6 +21,7 @@ public:
 private:
     void MenuCommand();
     void Export(bool panorama);
+    void PanesToSrgb(Dib& picture) const;
 
     TMainForm& f_;
     QString lastSaveFolder_;  // where the last export went
