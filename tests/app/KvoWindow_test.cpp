@@ -263,7 +263,10 @@ TEST_F(KvoWindowTest, ExportWritesTheViewWithTheCameraData)
 // an untagged photo's pane is saved as shown.
 TEST_F(KvoWindowTest, APanoramaIsSavedInSrgbPaneByPane)
 {
-    ColourManagement::SetDisplayProfile(QColorSpace(QColorSpace::DisplayP3).iccProfile());
+    struct WideScreen {
+        WideScreen() { ColourManagement::SetDisplayProfile(QColorSpace(QColorSpace::DisplayP3).iccProfile()); }
+        ~WideScreen() { ColourManagement::SetDisplayProfile({}); }
+    } wideScreen;
     const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
     photos.write("p2.jpg", WithIccProfile(ReadAll(photos.file("p2.jpg")), adobe));
     BuildPhotoList(form->State);
@@ -277,7 +280,6 @@ TEST_F(KvoWindowTest, APanoramaIsSavedInSrgbPaneByPane)
         d->KetteiBtn->click();
     });
     form->MenuItem("HenshuSaveMenu")->trigger();
-    ColourManagement::SetDisplayProfile({});
     Dib saved;
     ASSERT_TRUE(saved.LoadBmp(photos.file("pano.bmp")));
     const Dib& view = form->View().Picture();
