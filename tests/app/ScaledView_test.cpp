@@ -16,6 +16,8 @@
 #include "support/WindowProbe.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -318,4 +320,27 @@ TEST_F(ScaledViewTest, TheWindowFitsTheScreen)
 
     form->MenuItem("Size480Menu")->trigger();
     EXPECT_EQ(form->State.LogicalViewSize(), QSize(480, 360));
+}
+
+// A window moved to a screen of another scale draws the photo again in that
+// screen's dots: the fit into its device pixels, shown dot for dot. The
+// scaled run has a second screen at 300 % for it.
+TEST_F(ScaledViewTest, AScreenOfAnotherScaleGetsThePhotoInItsDots)
+{
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() != Ratio()) other = screen;
+    if (!other) GTEST_SKIP() << "every screen of this run has the same scale";
+    const double ratio = other->devicePixelRatio();
+    form->windowHandle()->setScreen(other);
+    form->move(other->geometry().topLeft());
+    ASSERT_TRUE(WaitUntil([&] { return form->State.ViewPixelRatio == ratio; }));
+    QApplication::processEvents();
+    const QSize logical = form->State.LogicalViewSize();
+    const QSize dots(int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio)));
+    EXPECT_EQ(View().devicePixelRatioF(), ratio);
+    EXPECT_EQ(QSize(form->State.ViewWidth, form->State.ViewHeight), dots);
+    EXPECT_TRUE(View().Picture() == FittedAt(dots));
+    EXPECT_EQ(Label("RitsuLbl"), MagnificationText(int(std::lround(100.0 * dots.width() / 6000))));
+    EXPECT_TRUE(ShowsDotForDot(ScreenDots(View()), View().Picture()));
 }

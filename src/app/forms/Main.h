@@ -108,6 +108,8 @@ private:
     // What the screen leaves for the client area: its available area less
     // the window's frame and menu bar.
     QSize ClientRoom() const;
+    // The window moved to a screen of another scale or size, or its scale changed.
+    void FollowScreen();
     void FirstActivation();
     void ShowWelcome();
     void HandleWheel(QWheelEvent* event);
@@ -148,5 +150,6 @@ private:
     bool shown_ = false;
     bool painted_ = false;
     int menuBarPixels_ = 0;  // the menu bar font of the wide layouts
+    QMetaObject::Connection screenDpi_;  // the current screen's DPI changes
     bool settingsWriteFailed_ = false;
 };

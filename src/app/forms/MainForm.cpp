@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -338,6 +339,8 @@ void TMainForm::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     ApplyWindowSize();
     MoveOntoScreen(*this, {State.WindowLeft, State.WindowTop});
+    connect(windowHandle(), &QWindow::screenChanged, this, &TMainForm::FollowScreen);
+    FollowScreen();  // watches the screen's scale from now on
     SyncMenuChecks();
     SetMenuCaptions();
     FolderPnl->RefreshFolderLabels();
@@ -351,6 +354,23 @@ void TMainForm::showEvent(QShowEvent* event)
     QTimer::singleShot(500, this, [this] {
         if (!State.StartupDone) FirstActivation();
     });
+}
+
+void TMainForm::FollowScreen()
+{
+    // The full-screen view and the brightness preview hold render sizes of
+    // their own, and give the window's back when they close.
+    if (State.FullScreenActive || State.AdjustPreviewActive) return;
+    // A desktop's scale set anew on the same screen comes as a new DPI.
+    disconnect(screenDpi_);
+    screenDpi_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &TMainForm::FollowScreen);
+    const WindowLayout::Fitted fitted = WindowLayout::FitToScreen(State.WindowSizeMode, State.CustomViewWidth,
+                                                                  State.CustomViewHeight, ClientRoom());
+    if (devicePixelRatioF() == State.ViewPixelRatio && fitted.layoutClass == layoutClass_ &&
+        fitted.view == State.LogicalViewSize())
+        return;
+    // The photo, its comments and the histogram are drawn again in the new screen's dots.
+    ApplyWindowSize();
 }
 
 void TMainForm::changeEvent(QEvent* event)
