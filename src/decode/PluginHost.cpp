@@ -222,11 +222,11 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
         if (!Spawn(files_) || !ReadStartup(files_, failedIndex, loaded, refused))
             return fail(QStringLiteral("The plug-in worker did not start"), true);
     }
-    const QDeadlineTimer deadline(options_.decodeTimeoutMs);
+    const bool wholeSensor = DecodeDetail::Current() == DecodeDetail::Level::WholeSensor;
+    const QDeadlineTimer deadline(options_.decodeTimeoutMs * (wholeSensor ? options_.wholeSensorFactor : 1));
     Header header;
     // The name goes as its bytes: one that is not UTF-8 must reach the worker unchanged.
-    const Kind request =
-        DecodeDetail::Current() == DecodeDetail::Level::WholeSensor ? Kind::DecodeWholeSensor : Kind::Decode;
+    const Kind request = wholeSensor ? Kind::DecodeWholeSensor : Kind::Decode;
     if (!Send(fd_, request, NativeName(path)) || !AwaitAnswer(deadline) ||
         !ReceiveHeader(fd_, header, deadline))
         return fail(QStringLiteral("The plug-in worker stopped or took too long on this file"), true);

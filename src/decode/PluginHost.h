@@ -31,6 +31,9 @@ class PluginHost {
 public:
     struct Options {
         int decodeTimeoutMs = 15000;  // one picture, then the worker is killed
+        // A RAW's whole sensor (a zoom's request) may take this many times as
+        // long: a 24 MP develop takes 4 s here, a 100 MP one four times that.
+        int wholeSensorFactor = 4;
         // One plug-in's loading at start: the viewer waits for it, and a
         // plug-in that hangs there would hold up every start.
         int loadTimeoutMs = 2000;

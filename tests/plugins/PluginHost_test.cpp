@@ -1,6 +1,7 @@
 // The plug-in host with the program's own plug-ins and with plug-ins that
 // misbehave: real files of every format, broken files, lying bitmaps,
 // crashes and hangs in the worker process.
+#include "decode/DecodeDetail.h"
 #include "decode/PluginHost.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
@@ -215,6 +216,23 @@ TEST(PluginHost, MisbehavingPluginsCostOnlyThePhoto)
         EXPECT_TRUE(host.Decode(good, out));
         EXPECT_EQ(QuadrantMismatch(out, QuadrantColours, 0).toStdString(), "");
     }
+}
+
+// A RAW's whole sensor has longer to develop than a picture for the view:
+// the same second's work is given up as a view's decode and arrives as a
+// zoom's.
+TEST(PluginHost, AWholeSensorHasLongerToDevelop)
+{
+    TempFolder folder;
+    PluginHost::Options quick;
+    quick.decodeTimeoutMs = 400;
+    PluginHost host(Worker, {BadDir + "/tricks.spi"}, quick);
+    const QString path = folder.write("second.trick", "TRICK:second\n");
+    Dib out;
+    EXPECT_FALSE(host.Decode(path, out));
+    const DecodeDetail::Scope whole(DecodeDetail::Level::WholeSensor);
+    EXPECT_TRUE(host.Decode(path, out));
+    EXPECT_EQ(out.Width(), 2);
 }
 
 TEST(PluginHost, SoundPluginBitmapsArriveIntact)

@@ -120,6 +120,10 @@ int32_t GetPicture(const char* buf, intptr_t, uint32_t, SpiHandle* bitmapInfo, S
         std::abort();
     } else if (trick == "hang") {
         for (;;) pause();
+    } else if (trick == "second") {  // a second's work, as a develop of a large sensor takes long
+        sleep(1);
+        i = Header(2, 2, 24, 40);
+        b = Bits(16, 0);
     } else if (trick == "sleep") {  // slow, not stuck: beyond the viewer's limit all the same
         sleep(30);
         i = Header(2, 2, 24, 40);
