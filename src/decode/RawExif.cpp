@@ -33,6 +33,13 @@ qint64 JpegExifBase(const ExifSource& file, qint64 jpegAt, qint64 jpegLength)
 
 }  // namespace
 
+bool IsCameraRaw(const QString& extension)
+{
+    static const QStringList raw = {".dng", ".cr2", ".cr3", ".crw", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".orf",
+                                    ".raf", ".rw2", ".rwl", ".pef", ".srw", ".x3f", ".3fr", ".erf", ".kdc", ".mrw"};
+    return raw.contains(extension);
+}
+
 Layout LayoutOf(const QString& extension)
 {
     static const QStringList tiff = {".dng", ".cr2", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".pef", ".srw", ".orf"};

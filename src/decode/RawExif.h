@@ -10,6 +10,10 @@
 
 namespace RawExif {
 
+// Whether files of this extension (lower case, with its dot) are camera
+// RAWs: the photographer's originals, shown through the RAW plug-in.
+bool IsCameraRaw(const QString& extension);
+
 // Where a camera RAW keeps its camera block, by the file's extension (lower
 // case, with its dot): as a TIFF does (ORF too, under a magic number of its
 // own in place of 42), in a RAF's JPEG, in a CR3's boxes; an RW2/RWL in the

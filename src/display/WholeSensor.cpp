@@ -4,23 +4,16 @@
 #include "decode/DecodeDetail.h"
 #include "decode/DecodeStop.h"
 #include "decode/Decoders.h"
+#include "decode/RawExif.h"
 #include "display/CameraOrientation.h"
 #include "display/ZoomSteps.h"
 #include "folders/ExtensionList.h"
 
 #include <QMetaObject>
-#include <QStringList>
 
 #include <utility>
 
 namespace WholeSensor {
-
-bool HasStandIn(const QString& extension)
-{
-    static const QStringList raw = {".dng", ".cr2", ".cr3", ".crw", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".orf",
-                                    ".raf", ".rw2", ".rwl", ".pef", ".srw", ".x3f", ".3fr", ".erf", ".kdc", ".mrw"};
-    return raw.contains(extension);
-}
 
 QString DisplayedPath(const ViewerState& s) { return s.DisplayedFolder + u'/' + s.DisplayedPhoto; }
 
@@ -28,7 +21,7 @@ bool Wanted(const ViewerState& s)
 {
     return s.PhotoDisplayed() && s.PanoramaMode == 0 && s.ZoomActive && s.ZoomPercent >= 100 &&
            !s.SourceIsWholeSensor && !s.SourceImage.IsEmpty() &&
-           HasStandIn(ExtensionList::PhotoExtension(s.DisplayedPhoto));
+           RawExif::IsCameraRaw(ExtensionList::PhotoExtension(s.DisplayedPhoto));
 }
 
 bool Take(ViewerState& s, const QString& path, Dib& developed)

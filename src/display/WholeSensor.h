@@ -19,10 +19,6 @@ struct ViewerState;
 
 namespace WholeSensor {
 
-// Whether photos of this extension (lower case, with its dot) are camera
-// RAWs, shown by a stand-in.
-bool HasStandIn(const QString& extension);
-
 // Whether the photo on view is a stand-in the zoom wants replaced.
 bool Wanted(const ViewerState& s);
 

@@ -1,5 +1,6 @@
 #include "transfer/TransferRules.h"
 
+#include "decode/RawExif.h"
 #include "folders/AppleDouble.h"
 #include "platform/NativeNames.h"
 
@@ -38,9 +39,7 @@ bool IsMovieName(const QString& name)
 // them is installed: they are the photographer's originals.
 bool IsRawName(const QString& name)
 {
-    static const QStringList raw = {".dng", ".cr2", ".cr3", ".crw", ".nef", ".nrw", ".arw", ".srf", ".sr2", ".orf",
-                                    ".raf", ".rw2", ".rwl", ".pef", ".srw", ".x3f", ".3fr", ".erf", ".kdc", ".mrw"};
-    return raw.contains(shortExtension(name));
+    return RawExif::IsCameraRaw(shortExtension(name));
 }
 
 bool IsAdmittedName(const QString& name, bool withMovies)
