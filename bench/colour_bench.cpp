@@ -5,6 +5,9 @@
 //       reading the file's head for a declaration)
 //   (c) the same photo with an Adobe RGB profile decoded for the view
 //   (d) the conversion alone of the decoded picture  target <= 0.25 a
+//   (e) the integer matrix-shaper on one core, per vector path the
+//       processor has (Adobe RGB-like curves and matrix): what the two
+//       cores of (d) share, free of the other core's load
 //
 //   colour_bench [width height rounds]   (default 6000 4000 7)
 
@@ -12,14 +15,32 @@
 #include "decode/ColourManagement.h"
 #include "decode/Decoders.h"
 #include "decode/EmbeddedColour.h"
+#include "decode/MatrixShaper.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <vector>
 
 namespace {
+
+// Gamma 2.2 curves into a matrix near Adobe RGB's to sRGB, and the sRGB curve out.
+MatrixShaper AdobeLikeShaper()
+{
+    MatrixShaper m;
+    for (auto& curve : m.linear)
+        for (int v = 0; v < 256; ++v) curve[size_t(v)] = int32_t(std::lround(std::pow(v / 255.0, 2.2) * (MatrixShaper::One - 1)));
+    m.matrix = {{{22900, -6500, 0}, {0, 16384, 0}, {0, -1000, 17400}}};
+    for (int v = 0; v < MatrixShaper::One; ++v) {
+        const double linear = v / double(MatrixShaper::One - 1);
+        const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+        m.encode[size_t(v)] = uint8_t(std::lround(encoded * 255));
+    }
+    m.Prepare();
+    return m;
+}
 
 // The file with the profile in one APP2 segment after its start marker.
 bool TagWithProfile(const QString& from, const QString& to, const QByteArray& icc)
@@ -66,5 +87,20 @@ int main(int argc, char** argv)
     line("(b) decode for the view, untagged", b, "");
     line("(c) decode for the view, Adobe RGB", c, "");
     line("(d) the conversion alone", d, "(target <= 0.25)");
+
+    const MatrixShaper shaper = AdobeLikeShaper();
+    const char* names[] = {"scalar", "AVX2", "AVX-512"};
+    for (MatrixShaper::Path path : shaper.Paths()) {
+        std::vector<double> e, plain;
+        for (int i = 0; i < rounds; ++i) {
+            plain.push_back(TimeMs([&] { PlainLibjpegDecode(native.constData(), plainPixels); }));
+            Dib copy = decoded;
+            e.push_back(TimeMs([&] {
+                for (int y = 0; y < copy.Height(); ++y) shaper.ApplyOn(path, copy.Row(y), copy.Row(y), copy.Width());
+            }));
+        }
+        std::printf("  (e) one core, %-34s %7.1f ms  ratio %5.3f  (to a decode of the same rounds)\n", names[int(path)],
+                    Median(e), Median(e) / Median(plain));
+    }
     return 0;
 }
