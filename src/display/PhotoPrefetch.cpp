@@ -7,6 +7,7 @@
 #include "decode/JpegCodec.h"
 #include "display/CameraOrientation.h"
 #include "platform/NativeNames.h"
+#include "platform/ThreadPriority.h"
 
 #include <QFileInfo>
 
@@ -259,6 +260,7 @@ void PhotoPrefetch::DrawNext(std::unique_lock<std::mutex>& guard, Slot& next)
 
 void PhotoPrefetch::Work()
 {
+    ThreadPriority::LowerCurrentThread(ThreadPriority::Ahead);
     std::unique_lock guard(lock_);
     for (;;) {
         Slot* next = nullptr;

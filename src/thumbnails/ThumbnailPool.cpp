@@ -1,5 +1,6 @@
 #include "thumbnails/ThumbnailPool.h"
 
+#include "platform/ThreadPriority.h"
 #include "thumbnails/ThumbCachePaths.h"
 
 #include <QMetaObject>
@@ -64,6 +65,7 @@ void ThumbnailPool::Hold(bool held)
 
 void ThumbnailPool::Work()
 {
+    ThreadPriority::LowerCurrentThread(ThreadPriority::Background);
     for (;;) {
         ThumbnailJob job;
         {

@@ -4,6 +4,7 @@
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
 #include "display/PhotoLoader.h"
+#include "display/PhotoPrefetch.h"
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
@@ -11,7 +12,12 @@
 #include <QThread>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +144,31 @@ TEST(DecodeStop, AJpegGivenUpStopsWithItsReason)
     EXPECT_TRUE(out.IsEmpty());
     // Outside the scope the flag is nobody's.
     EXPECT_TRUE(JpegCodec::Decode(path, out));
+}
+
+// The photos ahead give way to the window's thread and to the photo asked for.
+TEST(PhotoPrefetch, DecodesAheadAtALowerPriorityThanTheOpen)
+{
+    auto niceness = [] { return ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid))); };
+    std::mutex lock;
+    std::map<QString, int> decodedAt;
+    SetPluginLoader([&](const QString& path, Dib& out) {
+        const std::lock_guard guard(lock);
+        decodedAt[QFileInfo(path).fileName()] = niceness();
+        out.SetSize(4, 3);
+        return true;
+    });
+    TempFolder folder;
+    PhotoPrefetch prefetch;
+    prefetch.Want(QStringList{folder.write("ahead.slow", "x")}, 1'000'000);
+    EXPECT_TRUE(WaitUntil([&] { return prefetch.Idle(); }));
+    PhotoLoader loader;
+    loader.Start(RequestFor(folder.write("asked.slow", "x")), [](const OpenRequest&, DecodedPhoto&) {});
+    loader.Settle();
+    SetPluginLoader({});
+    const std::lock_guard guard(lock);
+    EXPECT_EQ(decodedAt["ahead.slow"], std::max(niceness(), 5));
+    EXPECT_EQ(decodedAt["asked.slow"], niceness());
 }
 
 }  // namespace
