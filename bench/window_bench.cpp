@@ -15,7 +15,13 @@
 //  (e) a photo not decoded ahead opened (a far cell): from the request to the
 //      end of the paint showing it, against the plain decode of (a), and the
 //      longest gap between the ticks of a 5 ms timer meanwhile (the decode
-//      runs on a worker, so the window's thread should not wait on it).
+//      runs on a worker, so the window's thread should not wait on it);
+//  (f) holding X (a key event every 33 ms) over the 24 MP photos of the
+//      2,000-photo folder: the longest gap between 5 ms ticks, and from the
+//      release to the end of the paint showing the photo the list points at,
+//      against the plain decode;
+//  (g) libjpeg's DCT-scaled decodes (1/2, 1/4, 1/8) of the photo against its
+//      full decode: what a first picture from a scaled decode would cost.
 // The folders hold `distinct` different photos under many names (hard
 // links); they are deleted afterwards.
 //
@@ -24,6 +30,7 @@
 #include "BenchSupport.h"
 #include "app/Settings.h"
 #include "app/forms/Main.h"
+#include "app/forms/ViewFlow.h"
 #include "display/PhotoPrefetch.h"
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
@@ -38,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -208,6 +216,54 @@ double FarOpenMs(Window& w, int index, double& longestGap)
     return paint.PaintedAfterMs();
 }
 
+// Holds X for `seconds`: the longest gap between 5 ms ticks until the photo
+// the list points at is painted after the release, how far the list moved,
+// and the time from the release to that paint.
+double LongestGapHoldingNext(Window& w, int seconds, int& moved, double& settledMs)
+{
+    TMainForm& form = *w.form;
+    const ViewerState& s = form.State;
+    const int start = s.CurrentPhoto;
+    QElapsedTimer clock;
+    clock.start();
+    double last = 0, longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QTimer repeat;
+    repeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&repeat, &QTimer::timeout, [&] { PostKey(&form, Qt::Key_X, true); });
+    tick.start(5);
+    repeat.start(33);
+    RunFor(seconds * 1000);
+    repeat.stop();
+    QCoreApplication::processEvents();  // the keys already posted
+    moved = s.CurrentPhoto - start;
+    settledMs = 0;
+    if (s.DisplayedIndex != s.CurrentPhoto || form.Viewer().OpenPending()) {
+        PaintClock paint(&form.View(), s);
+        paint.Expect(s.CurrentPhoto);
+        if (!RunUntil([&] { return paint.PaintedAfterMs() >= 0; }, 20000)) settledMs = -1;
+        else settledMs = paint.PaintedAfterMs();
+    }
+    tick.stop();
+    return std::max(longest, clock.nsecsElapsed() / 1e6 - last);
+}
+
+// Median times of libjpeg's decodes of the file at 1/1, 1/2, 1/4 and 1/8.
+std::array<double, 4> ScaledDecodeMs(const QString& path, int rounds)
+{
+    std::array<std::vector<double>, 4> times;
+    std::array<Dib, 4> out;  // each scale its own picture, reused as the plain decode's buffer is
+    for (int r = 0; r < rounds; ++r)
+        for (int i = 0; i < 4; ++i) times[i].push_back(TimeMs([&] { JpegCodec::Decode(path, out[i], 1 << i); }));
+    return {Median(times[0]), Median(times[1]), Median(times[2]), Median(times[3])};
+}
+
 // The longest gap between ticks of a 5 ms timer while the right key is held
 // for `seconds`, and how far the strip moved.
 double LongestGapHoldingRight(Window& w, int seconds, int& moved)
@@ -281,6 +337,7 @@ int main(int argc, char** argv)
     if (!MakeFolder(twenty, 20, distinct, originals) || !MakeFolder(twoThousand, 2000, distinct, originals))
         return 1;
 
+    const std::array<double, 4> scaled = ScaledDecodeMs(originals + "/" + nameOf(1), 5);
     Window w;
     if (!w.Start()) return 1;
     std::printf("photos of %dx%d (%d distinct), window %dx%d, view %dx%d\n", width, height, distinct,
@@ -298,7 +355,7 @@ int main(int argc, char** argv)
     if (ahead.empty() || onOpening.empty()) return 1;
     std::printf("(a) key to photo painted, 19 steps 1 s apart: decoded ahead median %.1f ms (max %.1f),"
                 " decoded on opening median %.1f ms; plain libjpeg decode (between the steps) %.1f ms;"
-                " ahead / plain = %.2f (target <= 0.3)\n",
+                " ahead / plain = %.2f (target <= 0.10)\n",
                 Median(ahead), *std::max_element(ahead.begin(), ahead.end()), Median(onOpening), Median(plain),
                 Median(ahead) / Median(plain));
     std::printf("    steps ahead (ms):");
@@ -314,8 +371,8 @@ int main(int argc, char** argv)
         gaps.push_back(gap);
     }
     SetActivePrefetch(prefetch);
-    std::printf("(e) a photo not decoded ahead opened: painted after median %.1f ms = %.2f x the plain decode;"
-                " longest gap between 5 ms ticks meanwhile %.1f ms (target <= 50)\n",
+    std::printf("(e) a photo not decoded ahead opened: painted after median %.1f ms = %.2f x the plain decode"
+                " (target <= 1.15); longest gap between 5 ms ticks meanwhile %.1f ms (target <= 50)\n",
                 Median(far), Median(far) / Median(plain), *std::max_element(gaps.begin(), gaps.end()));
 
     const long decodedKb = long(width) * height * 3 / 1024;
@@ -334,6 +391,22 @@ int main(int argc, char** argv)
     std::printf("(d) first visit, the strip's 8 cells filled: workers %.0f ms / on the spot %.0f ms = %.2f"
                 " (median; target <= 0.6)\n",
                 Median(pooled), Median(onTheSpot), Median(pooled) / Median(onTheSpot));
+
+    // (f)
+    w.List(twoThousand);
+    w.form->OpenPhoto(1);
+    RunFor(2000);
+    int stepped = 0;
+    double settled = 0;
+    const double holdGap = LongestGapHoldingNext(w, seconds, stepped, settled);
+    std::printf("(f) X held %d s over 24 MP photos: %d steps; longest gap between 5 ms ticks %.1f ms (target <= 50);"
+                " the photo the list points at painted %.1f ms after the release = %.2f x the plain decode"
+                " (target <= 1)\n",
+                seconds, stepped, holdGap, settled, settled / Median(plain));
+
+    // (g), measured before the window started its workers
+    std::printf("(g) DCT-scaled decodes against the full one (%.1f ms): 1/2 %.2f x, 1/4 %.2f x, 1/8 %.2f x\n",
+                scaled[0], scaled[1] / scaled[0], scaled[2] / scaled[0], scaled[3] / scaled[0]);
 
     // (b)
     w.List(twoThousand);
