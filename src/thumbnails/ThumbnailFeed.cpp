@@ -1,6 +1,8 @@
 #include "thumbnails/ThumbnailFeed.h"
 
 #include "app/ViewerState.h"
+#include "decode/DecoderRouting.h"
+#include "decode/Decoders.h"
 #include "kvo/KvoNames.h"
 #include "thumbnails/ThumbCacheWrites.h"
 
@@ -43,6 +45,11 @@ bool ThumbnailFeed::MadeInBackground(int index) const
     const QString& name = s_.PhotoList[index].Name;
     if (IsKvoName(name)) return false;
     const QFileInfo file(s_.CurrentFolder + u'/' + name);
+    // A small file is quicker made on the spot, unless a plug-in makes it:
+    // the plug-ins take turns, and one busy with another photo (a RAW's
+    // whole sensor, a slow file) would hold up the window meanwhile.
+    const DecoderFamily family = FamilyOfExtension(PhotoExtension(name));
+    if (RoutedToPlugins(family, InstalledPluginRouting(), DecoderUse::Thumbnail)) return file.isFile();
     return file.isFile() && file.size() >= SmallFileBytes;
 }
 

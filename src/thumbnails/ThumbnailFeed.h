@@ -6,8 +6,9 @@
 // thumbnail is announced the moment it is in its entry, so the cell showing
 // it can be painted.
 //
-// Small files (cheaper to decode than to hand over), companion files and
-// photos inside archives are still made on the spot, as the strip is drawn.
+// Small files (cheaper to decode than to hand over) that a built-in reader
+// takes, companion files and photos inside archives are still made on the
+// spot, as the strip is drawn.
 
 #include "thumbnails/ThumbnailPool.h"
 
@@ -20,7 +21,8 @@ struct ViewerState;
 class ThumbnailFeed : public QObject {
     Q_OBJECT
 public:
-    // Photo files below this size are made on the spot.
+    // Photo files below this size are made on the spot, unless a plug-in
+    // reads them.
     static constexpr qint64 SmallFileBytes = 64 * 1024;
 
     explicit ThumbnailFeed(ViewerState& state, QObject* parent = nullptr);

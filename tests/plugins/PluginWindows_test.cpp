@@ -80,6 +80,11 @@ TEST_F(PluginPhotosTest, HeicAndWebpPhotosOpenInTheStripAndTheView)
 {
     ASSERT_EQ(form->State.PhotoCount, 3);
     form->Strip().DrawStrip(1, false);
+    // Plug-in photos are made on the strip's workers, small ones too.
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto& list = form->State.PhotoList;
+        return list[1].ThumbLoaded && list[2].ThumbLoaded && list[3].ThumbLoaded;
+    }));
     for (int i = 1; i <= 3; ++i) {
         const PhotoEntry& entry = form->State.PhotoList[i];
         SCOPED_TRACE(entry.Name.toStdString());
@@ -118,6 +123,7 @@ TEST_F(PluginPhotosTest, AWebpTurnedByTheCameraShowsUpright)
     BuildPhotoList(form->State);
     ASSERT_EQ(form->State.PhotoList[4].Name, "d.webp");
     form->Strip().DrawStrip(1, false);
+    ASSERT_TRUE(WaitUntil([&] { return form->State.PhotoList[4].ThumbLoaded; }));
     // The thumbnail of the 64 x 48 photo (cell 7 shows photo 4) stands
     // upright: its top row is what was its left column (blue below red
     // becomes red to the right of blue).

@@ -147,3 +147,24 @@ TEST_F(SlowPhotoWindowTest, TheWindowPaintsAndStepsWhileAPluginTakesHalfAMinute)
 }
 
 }  // namespace
+
+// A small file a plug-in reads is made on a worker like a large one: the
+// plug-ins take turns, and the window must not wait on the spot for one
+// that another photo keeps busy (here half a minute).
+TEST_F(SlowPhotoWindowTest, ASmallPluginPhotoInTheStripDoesNotWaitForABusyPlugin)
+{
+    form->State.CurrentPhoto = 2;
+    form->OpenPhoto(2);  // the plug-in sleeps on it
+    WaitUntil([] { return false; }, 300);
+    photos.write("e.trick", "TRICK:ok\n");  // small: made on the spot before
+    BuildPhotoList(form->State);
+    ASSERT_EQ(form->State.PhotoList[5].Name, "e.trick");
+    form->State.CurrentPhoto = 3;
+    QElapsedTimer clock;
+    clock.start();
+    form->Strip().DrawStrip(1, false);
+    EXPECT_LT(clock.elapsed(), 1000);
+    form->State.CurrentPhoto = 1;
+    form->OpenPhoto(1);  // the slow photo is given up
+    ASSERT_TRUE(WaitUntil([&] { return form->State.PhotoList[5].ThumbLoaded; }, 30000));
+}
