@@ -3,6 +3,7 @@
 // started there with F9.
 #include "app/SlideshowFixture.h"
 #include "display/forms/PhotoView.h"
+#include "platform/forms/WindowPlacement.h"
 #include "slideshow/forms/FullGamen.h"
 
 #include <QCursor>
@@ -171,6 +172,11 @@ TEST_F(FullScreenTest, EachKeyOfTheViewActsThereAndLeavesItOpen)
             if (c.keys.back() == Qt::Key_V) { EXPECT_LT(s.ZoomPercent, percentBefore); }
             if (c.keys.back() == Qt::Key_B) { EXPECT_GT(s.ZoomPercent, percentBefore); }
             c.check(s, full);
+            if (!PointerMovable()) {
+                // Where no program may move the pointer (Wayland) a parked one is only hidden.
+                if (c.pointer == Pointer::Parked) { EXPECT_EQ(full.View().cursor().shape(), Qt::BlankCursor); }
+                return;
+            }
             if (c.pointer == Pointer::Parked) { EXPECT_EQ(QCursor::pos(), Screen().bottomRight()); }
             if (c.pointer == Pointer::Centre) { EXPECT_EQ(QCursor::pos(), Screen().center()); }
             if (c.pointer == Pointer::Untouched) { EXPECT_EQ(QCursor::pos(), before); }
@@ -284,14 +290,18 @@ TEST_F(FullScreenTest, DraggingAZoomedPhotoPansItByThePointerMovement)
         ASSERT_GT(zoom.ZoomWidth, full.width() + 200);
         const Dib& picture = full.View().Picture();
         const QPoint centre(full.width() / 2, full.height() / 2);
+        // The zoom reached depends on the screen's width: the photo point 100 dots
+        // right of the centre is the one the drag brings there.
         const int scrollBefore = zoom.ZoomScrollX, redBefore = RedAt(picture, centre.x(), centre.y());
+        const int redRight = RedAt(picture, centre.x() + 100, centre.y());
+        ASSERT_GT(redRight, redBefore + 2);
         Mouse(full, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
         for (int step = 1; step <= 4; ++step)
             Mouse(full, QEvent::MouseMove, centre - QPoint(25 * step, 0), Qt::NoButton, Qt::LeftButton);
         Mouse(full, QEvent::MouseButtonRelease, centre - QPoint(100, 0), Qt::LeftButton, Qt::NoButton);
         // Dragged to the left: more of the right part shows, redder at the centre.
         EXPECT_EQ(zoom.ZoomScrollX, scrollBefore + 100);
-        EXPECT_GT(RedAt(picture, centre.x(), centre.y()), redBefore + 5);
+        EXPECT_NEAR(RedAt(picture, centre.x(), centre.y()), redRight, 2);
         EXPECT_TRUE(form->State.ZoomActive);
         EXPECT_TRUE(form->State.FullScreenActive);
     });
@@ -317,7 +327,10 @@ TEST_F(FullScreenTest, F9StartsASlideshowInsideTheViewWhichStaysOpenAfterIt)
         EXPECT_EQ(form->State.CurrentPhoto, 1);
         EXPECT_EQ(form->State.ViewWidth, Screen().width());
         EXPECT_TRUE(form->State.CommandsEnabled);
-        EXPECT_EQ(QCursor::pos(), Screen().topLeft() + QPoint(Screen().width() / 2, Screen().height() / 2));  // a run that ended by itself
+        // A run that ended by itself brings the pointer back to the centre, or
+        // where it cannot be moved (Wayland) only shows it again.
+        if (PointerMovable()) EXPECT_EQ(QCursor::pos(), Screen().topLeft() + QPoint(Screen().width() / 2, Screen().height() / 2));
+        else EXPECT_NE(full.View().cursor().shape(), Qt::BlankCursor);
         // The view takes its keys again: Z shows the current entry first.
         FullKey(full, Qt::Key_Z);
         EXPECT_EQ(form->State.DisplayedPhoto, "p01.jpg");

@@ -4,6 +4,7 @@
 #include "app/forms/ViewFlow.h"
 #include "display/Render.h"
 #include "folders/forms/FolderPanel.h"
+#include "platform/forms/WindowPlacement.h"
 #include "thumbnails/Strip.h"
 #include "thumbnails/forms/ThumbPanel.h"
 #include "thumbnails/forms/WideThumb.h"
@@ -78,14 +79,15 @@ void NavigationFlow::PhotoStep(bool next, const Invocation& how)
 void NavigationFlow::WithCursorOnSelection(const std::function<void()>& work)
 {
     // The mouse waits on the selection frame while the photo changes, so the
-    // hover does not jump to whatever cell slides under it.
+    // hover does not jump to whatever cell slides under it. Where the pointer
+    // cannot be moved (Wayland) it stays put and the hover is restored alike.
     TThumbPanel& strip = f_.Strip();
     const QPoint saved = QCursor::pos();
     QWidget* savedControl = strip.HoverControl();
-    QCursor::setPos(strip.SelectionCentre());
+    MovePointer(strip.SelectionCentre());
     work();
     strip.SetHoverControl(savedControl);
-    QCursor::setPos(saved);
+    MovePointer(saved);
 }
 
 void NavigationFlow::OpenWideThumbs()

@@ -125,7 +125,7 @@ public:
         if (s_.FullScreenActive) {
             const QSize view = s_.LogicalViewSize();
             if (!stoppedInWait) MovePointer(ScreenRect().topLeft() + QPoint(view.width() / 2, view.height() / 2));
-            f_.Viewer().ActiveView().ResetCursor();
+            f_.Viewer().ActiveView().SetPointerHidden(false);
         }
         s_.SlideBuffer.Clear();
         inhibitor_.UnInhibit();

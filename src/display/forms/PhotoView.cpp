@@ -64,9 +64,16 @@ void TPhotoView::FillBlack()
     update();
 }
 
+void TPhotoView::SetPointerHidden(bool hidden)
+{
+    pointerHidden_ = hidden;
+    ResetCursor();
+}
+
 void TPhotoView::ResetCursor()
 {
-    setCursor(s_.PanoramaMode != 0 ? Qt::PointingHandCursor
+    setCursor(pointerHidden_         ? Qt::BlankCursor
+              : s_.PanoramaMode != 0 ? Qt::PointingHandCursor
               : s_.ZoomActive      ? Qt::SizeAllCursor
                                    : Qt::ArrowCursor);
 }

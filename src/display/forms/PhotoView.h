@@ -20,8 +20,12 @@ public:
     void SizePicture();
     void FillGrey();
     void FillBlack();
-    // The cursor of the current mode: a hand over panes, four-way arrows in zoom.
+    // The cursor of the current mode: a hand over panes, four-way arrows in
+    // zoom, none while the pointer is hidden.
     void ResetCursor();
+    // A pointer parked out of the way (or, where it cannot be moved, only
+    // hidden) stays hidden through the renders until it is shown again.
+    void SetPointerHidden(bool hidden);
 
     // The comment images of panes 1..4 lying over the picture; they never
     // repaint the photo under them. `bounds` is in the view's logical pixels,
@@ -61,4 +65,5 @@ private:
     QPoint pressPos_;
     bool pressed_ = false;       // left button down on a fitted photo
     bool photoDragging_ = false; // moved on: a drag of the photo
+    bool pointerHidden_ = false;
 };

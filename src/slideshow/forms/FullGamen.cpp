@@ -117,17 +117,20 @@ void TFullGamenForm::ParkPointer()
 {
     MovePointer(screen_.bottomRight());
     setCursor(Qt::BlankCursor);
-    FullImg->setCursor(Qt::BlankCursor);
+    FullImg->SetPointerHidden(true);
 }
 
-void TFullGamenForm::PointerToCentre() { MovePointer(screen_.center()); }
+void TFullGamenForm::PointerToCentre()
+{
+    MovePointer(screen_.center());
+    FullImg->SetPointerHidden(false);
+}
 
 void TFullGamenForm::PointerMoved(QMouseEvent* event)
 {
     if (!s_.CommandsEnabled) return;
     const QPoint at = event->globalPosition().toPoint();
-    if (at == screen_.bottomRight()) FullImg->setCursor(Qt::BlankCursor);
-    else FullImg->ResetCursor();
+    FullImg->SetPointerHidden(at == screen_.bottomRight());
 }
 
 void TFullGamenForm::Pressed(QMouseEvent* event)

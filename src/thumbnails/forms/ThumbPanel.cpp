@@ -4,6 +4,7 @@
 #include "platform/forms/Fonts.h"
 #include "platform/forms/InputDiscard.h"
 #include "platform/forms/PanelControls.h"
+#include "platform/forms/WindowPlacement.h"
 #include "thumbnails/Strip.h"
 #include "thumbnails/ThumbnailFeed.h"
 #include "thumbnails/forms/CellPainting.h"
@@ -123,7 +124,7 @@ void TThumbPanel::DrawStrip(int direction, bool refresh)
     emit drawn(direction);
     feed_->Flush(direction);
     if (refresh) {
-        QCursor::setPos(QCursor::pos());
+        MovePointer(QCursor::pos());
         TrackHover();
     }
 }
