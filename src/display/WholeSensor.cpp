@@ -62,7 +62,7 @@ WholeSensorLoader::~WholeSensorLoader()
 
 void WholeSensorLoader::Start(const QString& path, Arrived arrived)
 {
-    if (current_ && current_->path == path) return;
+    if ((current_ && current_->path == path) || lastDeveloped_ == path) return;
     Cancel();
     auto job = std::make_shared<Job>();
     job->path = path;
@@ -79,6 +79,7 @@ void WholeSensorLoader::Start(const QString& path, Arrived arrived)
         QMetaObject::invokeMethod(this, [this, job] {
             if (current_ != job || job->stop) return;
             current_.reset();
+            lastDeveloped_ = job->path;
             job->arrived(job->path, job->developed);
         }, Qt::QueuedConnection);
     });
@@ -86,6 +87,7 @@ void WholeSensorLoader::Start(const QString& path, Arrived arrived)
 
 void WholeSensorLoader::Cancel()
 {
+    lastDeveloped_.clear();
     if (!current_) return;
     current_->stop = true;
     current_.reset();

@@ -41,14 +41,17 @@ public:
     explicit WholeSensorLoader(QObject* parent = nullptr);
     ~WholeSensorLoader() override;  // gives up a develop in flight and waits for it
 
-    // Starts developing path, unless that path is already in flight; a
-    // develop of another photo is given up.
+    // Starts developing path, unless that path is in flight or was the last
+    // one developed (a RAW that fails or is refused is not tried at every
+    // render of the zoom); a develop of another photo is given up.
     void Start(const QString& path, Arrived arrived);
+    // Gives up the develop in flight and forgets the last one (an open).
     void Cancel();
     bool Pending() const { return current_ != nullptr; }
 
 private:
     struct Job;
     std::shared_ptr<Job> current_;
+    QString lastDeveloped_;
     QThreadPool worker_;
 };

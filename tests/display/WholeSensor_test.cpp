@@ -133,3 +133,31 @@ TEST(WholeSensorLoader, DevelopsAtTheWholeSensorLevelAndOnlyTheNewestArrives)
     EXPECT_EQ(wholeSensorDecodes, 2);
     SetPluginLoader({});
 }
+
+// A RAW whose develop fails is not developed again at every render of the
+// zoom; an open (Cancel) lets it be tried anew.
+TEST(WholeSensorLoader, ARawThatFailedIsTriedAgainOnlyAfterAnOpen)
+{
+    TempFolder folder;
+    std::atomic<int> decodes = 0;
+    SetPluginLoader([&](const QString&, Dib&) {
+        ++decodes;
+        return false;
+    });
+    WholeSensorLoader loader;
+    int arrived = 0;
+    auto note = [&](const QString&, Dib& developed) {
+        EXPECT_TRUE(developed.IsEmpty());
+        ++arrived;
+    };
+    const QString path = folder.write("broken.nef", "x");
+    loader.Start(path, note);
+    ASSERT_TRUE(WaitUntil([&] { return arrived == 1; }));
+    for (int render = 0; render < 3; ++render) loader.Start(path, note);
+    EXPECT_FALSE(loader.Pending());
+    loader.Cancel();
+    loader.Start(path, note);
+    ASSERT_TRUE(WaitUntil([&] { return arrived == 2; }));
+    EXPECT_EQ(decodes, 2);
+    SetPluginLoader({});
+}
