@@ -16,7 +16,9 @@
 
 // GCC 12 takes the intrinsics' deliberately undefined pass-through operands
 // for uninitialised variables.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
