@@ -51,7 +51,7 @@ test-asan: deps
 # it, so its own locking is invisible to the checker: tools/tsan.supp names
 # those internals.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS ?= ThumbnailPool*:BackgroundWork*:PhotoLoader*:DecodeStop*:SlowPhotoWindow*
+TSAN_TESTS ?= ThumbnailPool*:BackgroundWork*:PhotoLoader*:PhotoPrefetch*:DecodeStop*:SlowPhotoWindow*:DrawnAhead*
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVOLIA_TSAN=ON \

@@ -345,7 +345,9 @@ int main(int argc, char** argv)
 
     // (a) and (c)
     w.List(twenty);
+    const int drawnBefore = w.form->Viewer().DrawnAheadShown();
     const std::vector<double> ahead = StepTimes(w, 19);
+    const int drawnAhead = w.form->Viewer().DrawnAheadShown() - drawnBefore;
     const long peak = PeakKb();
     PhotoPrefetch* prefetch = ActivePrefetch();
     SetActivePrefetch(nullptr);
@@ -358,7 +360,7 @@ int main(int argc, char** argv)
                 " ahead / plain = %.2f (target <= 0.10)\n",
                 Median(ahead), *std::max_element(ahead.begin(), ahead.end()), Median(onOpening), Median(plain),
                 Median(ahead) / Median(plain));
-    std::printf("    steps ahead (ms):");
+    std::printf("    %d of the 20 photos opened shown as drawn off the window's thread; steps ahead (ms):", drawnAhead);
     for (double t : ahead) std::printf(" %.0f", t);
     std::printf("\n");
     // (e), with nothing decoded ahead: each photo opened three photos on.

@@ -13,6 +13,31 @@ struct PhotoLoader::Job {
     bool Finished = false;  // under Lock
 };
 
+namespace {
+
+// Qt hands a job to its pool's thread, and an event to the window's thread,
+// under locks of its own that the thread checker cannot see (Qt is not built
+// with it): each handoff here passes through this mutex as well, after all
+// the sender wrote and before the receiver reads, so the checker sees it.
+std::mutex& handoff()
+{
+    static std::mutex lock;
+    return lock;
+}
+void passHandoff() { const std::lock_guard guard(handoff()); }
+
+void post(QThreadPool& pool, std::function<void()> work)
+{
+    std::function<void()> job = [work = std::move(work)] {
+        passHandoff();
+        work();
+    };
+    passHandoff();
+    pool.start(std::move(job));
+}
+
+}  // namespace
+
 PhotoLoader::PhotoLoader(QObject* parent) : QObject(parent)
 {
     // A decode given up stops within a few rows, but one waiting for a plug-in
@@ -35,7 +60,7 @@ void PhotoLoader::Start(OpenRequest request, Arrived arrived)
     job->Request = std::move(request);
     job->WhenArrived = std::move(arrived);
     current_ = job;
-    decoders_.start([this, job] { Run(job); });
+    post(decoders_, [this, job] { Run(job); });
 }
 
 void PhotoLoader::Run(const std::shared_ptr<Job>& job)
@@ -49,7 +74,14 @@ void PhotoLoader::Run(const std::shared_ptr<Job>& job)
         job->Finished = true;
     }
     job->Done.notify_all();
-    QMetaObject::invokeMethod(this, [this, job]() mutable { Deliver(std::move(job)); }, Qt::QueuedConnection);
+    const std::lock_guard guard(handoff());
+    QMetaObject::invokeMethod(
+        this,
+        [this, job]() mutable {
+            passHandoff();
+            Deliver(std::move(job));
+        },
+        Qt::QueuedConnection);
 }
 
 void PhotoLoader::Deliver(std::shared_ptr<Job> job)
@@ -64,7 +96,7 @@ void PhotoLoader::Deliver(std::shared_ptr<Job> job)
 void PhotoLoader::Free(std::shared_ptr<Job> job)
 {
     // Tens of megabytes are handed back to the system in milliseconds: not here.
-    freeing_.start([job = std::move(job)]() mutable { job.reset(); });
+    post(freeing_, [job = std::move(job)]() mutable { job.reset(); });
 }
 
 void PhotoLoader::Cancel()
