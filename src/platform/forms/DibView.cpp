@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 QImage DibAsImage(Dib& dib)
 {
     if (dib.IsEmpty()) return {};
@@ -21,17 +25,74 @@ DibView::DibView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// Dib rows are B,G,R; the screen's RGB32 is B,G,R,255: a fourth byte per pixel.
+void BgrToRgb32(const uint8_t* in, uint32_t* out, int n)
+{
+    for (int x = 0; x < n; ++x, in += 3) out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+}
+
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) void BgrToRgb32Ssse3(const uint8_t* in, uint32_t* out, int n)
+{
+    // Sixteen pixels a round from four loads that stay inside their 48 bytes.
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i spreadHigh = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    int x = 0;
+    for (; x + 16 <= n; x += 16, in += 48) {
+        auto* to = reinterpret_cast<__m128i*>(out + x);
+        const auto load = [in](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)); };
+        _mm_storeu_si128(to, _mm_or_si128(_mm_shuffle_epi8(load(0), spread), opaque));
+        _mm_storeu_si128(to + 1, _mm_or_si128(_mm_shuffle_epi8(load(12), spread), opaque));
+        _mm_storeu_si128(to + 2, _mm_or_si128(_mm_shuffle_epi8(load(24), spread), opaque));
+        _mm_storeu_si128(to + 3, _mm_or_si128(_mm_shuffle_epi8(load(32), spreadHigh), opaque));
+    }
+    BgrToRgb32(in, out + x, n - x);
+}
+#endif
+
+// Qt draws a BGR888 image pixel by pixel through a generic path (6 ms for the
+// 1600 x 1200 view of a screen at 200 %): a large picture (the view, full
+// screen) is turned into the screen's own format first, in one buffer kept
+// for the next paint, and then copied; small ones are drawn as they are.
+QImage ScreenImage(const Dib& picture, double ratio)
+{
+    if (int64_t(picture.Width()) * picture.Height() < 256 * 256) {
+        QImage image = DibAsImage(picture);
+        image.setDevicePixelRatio(ratio);
+        return image;
+    }
+    static QImage work;
+    if (work.width() != picture.Width() || work.height() != picture.Height())
+        work = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    work.setDevicePixelRatio(ratio);
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    const auto convert = ssse3 ? BgrToRgb32Ssse3 : BgrToRgb32;
+#else
+    const auto convert = BgrToRgb32;
+#endif
+    for (int y = 0; y < picture.Height(); ++y)
+        convert(picture.Row(y), reinterpret_cast<uint32_t*>(work.scanLine(y)), picture.Width());
+    return work;
+}
+
+}  // namespace
+
 void PaintPicture(QPainter& painter, const Dib& picture, double ratio, bool smooth)
 {
-    QImage image = DibAsImage(picture);
-    image.setDevicePixelRatio(ratio);
+    if (picture.IsEmpty()) return;
+    const QImage image = ScreenImage(picture, ratio);
     // Only where the screen enlarges the picture: dot for dot stays exact.
     const double screen = painter.device()->devicePixelRatioF();
     if (smooth && screen != ratio) {
         const QSize dots(int(std::lround(picture.Width() * screen / ratio)),
                          int(std::lround(picture.Height() * screen / ratio)));
-        image = image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        image.setDevicePixelRatio(screen);
+        QImage blended = image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        blended.setDevicePixelRatio(screen);
+        return painter.drawImage(0, 0, blended);
     }
     painter.drawImage(0, 0, image);
 }
