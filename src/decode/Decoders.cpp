@@ -100,15 +100,32 @@ void SetPluginLoader(PluginLoader loader)
 }
 
 namespace {
-PluginRouting& RoutingInUse()
+// Read by every decode, on any thread, while the window may be installing
+// or removing the plug-ins (as it closes with a photo ahead being decoded).
+struct RoutingSlot {
+    std::mutex lock;
+    PluginRouting routing;
+};
+RoutingSlot& RoutingInUse()
 {
-    static PluginRouting routing;
-    return routing;
+    static RoutingSlot slot;
+    return slot;
 }
 }  // namespace
 
-void SetPluginRouting(const PluginRouting& routing) { RoutingInUse() = routing; }
-PluginRouting InstalledPluginRouting() { return RoutingInUse(); }
+void SetPluginRouting(const PluginRouting& routing)
+{
+    RoutingSlot& slot = RoutingInUse();
+    const std::lock_guard guard(slot.lock);
+    slot.routing = routing;
+}
+
+PluginRouting InstalledPluginRouting()
+{
+    RoutingSlot& slot = RoutingInUse();
+    const std::lock_guard guard(slot.lock);
+    return slot.routing;
+}
 
 QStringList ReadErrorLines(const QString& fileName)
 {
