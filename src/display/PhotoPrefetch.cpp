@@ -2,6 +2,7 @@
 
 #include "app/ViewerState.h"
 #include "decode/ColourManagement.h"
+#include "decode/DecodeStop.h"
 #include "decode/DecoderRouting.h"
 #include "decode/Decoders.h"
 #include "decode/JpegCodec.h"
@@ -37,6 +38,7 @@ PhotoPrefetch::~PhotoPrefetch()
     {
         const std::lock_guard guard(lock_);
         stopping_ = true;
+        decodeGivenUp_ = true;
     }
     changed_.notify_all();
     worker_.join();
@@ -83,8 +85,11 @@ void PhotoPrefetch::Want(const std::vector<PrefetchWish>& wishes, int64_t pixelL
         pixelLimit_ = pixelLimit;
         const bool replanned = !(plan == plan_);
         plan_ = plan;
-        for (Slot& slot : slots_)
-            if (rank(slot) == std::ptrdiff_t(wanted.size())) slot.Abandoned = true;
+        for (Slot& slot : slots_) {
+            if (rank(slot) != std::ptrdiff_t(wanted.size())) continue;
+            slot.Abandoned = true;
+            if (slot.State == SlotState::Decoding) decodeGivenUp_ = true;
+        }
         // Freed at once, except one the worker is busy with (it drops it).
         for (Slot& slot : slots_)
             if (slot.Abandoned && !slot.Busy()) Discard(slot);
@@ -211,8 +216,12 @@ void PhotoPrefetch::DecodeNext(std::unique_lock<std::mutex>& guard, Slot& next)
     next.State = SlotState::Decoding;
     const int64_t limit = pixelLimit_;
     const bool followExif = plan_.FollowExif;
+    decodeGivenUp_ = false;
     guard.unlock();
-    Decode(work, limit, followExif);
+    {
+        const DecodeStop::Scope scope(decodeGivenUp_);
+        Decode(work, limit, followExif);
+    }
     guard.lock();
     ++decodes_;
     const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -40,9 +41,9 @@ public:
     ~PhotoPrefetch() override;
 
     // The photos to have ready, most wanted first (at most Held are kept).
-    // Held photos not among them are freed; one being decoded is finished
-    // and then dropped. A photo whose drawing changes (the plan, its wish)
-    // loses its picture and is drawn again.
+    // Held photos not among them are freed; one being decoded is told to
+    // stop (DecodeStop.h) and dropped. A photo whose drawing changes (the
+    // plan, its wish) loses its picture and is drawn again.
     void Want(const std::vector<PrefetchWish>& wishes, int64_t pixelLimit, const AheadPlan& plan = {});
     void Want(const QStringList& paths, int64_t pixelLimit);
     // The photo at path, decoded ahead from the file as it is now: moved into
@@ -95,6 +96,7 @@ private:
     AheadPlan plan_;
     int decodes_ = 0, draws_ = 0;
     bool stopping_ = false;
+    std::atomic<bool> decodeGivenUp_ = false;  // the decode under way is no longer wanted
     std::thread worker_;
 };
 

@@ -9,6 +9,7 @@
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -169,6 +170,32 @@ TEST(PhotoPrefetch, DecodesAheadAtALowerPriorityThanTheOpen)
     const std::lock_guard guard(lock);
     EXPECT_EQ(decodedAt["ahead.slow"], std::max(niceness(), 5));
     EXPECT_EQ(decodedAt["asked.slow"], niceness());
+}
+
+// Stepping on past a photo being decoded ahead stops its decode.
+TEST(PhotoPrefetch, ADecodeNoLongerWantedStops)
+{
+    std::atomic<bool> started = false, givenUp = false;
+    SetPluginLoader([&](const QString&, Dib& out) {
+        started = true;
+        for (int waited = 0; waited < 5000 && !DecodeStop::Requested(); waited += 5) QThread::msleep(5);
+        givenUp = DecodeStop::Requested();
+        out.SetSize(4, 3);
+        return !givenUp;
+    });
+    TempFolder folder;
+    PhotoPrefetch prefetch;
+    const QString ahead = folder.write("ahead.slow", "x");
+    prefetch.Want(QStringList{ahead}, 1'000'000);
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
+    QElapsedTimer clock;
+    clock.start();
+    prefetch.Want(QStringList{}, 1'000'000);
+    EXPECT_TRUE(WaitUntil([&] { return prefetch.Idle(); }));
+    EXPECT_TRUE(givenUp);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(prefetch.Ready(ahead));
+    SetPluginLoader({});
 }
 
 }  // namespace
