@@ -190,30 +190,47 @@ std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain =
     return times;
 }
 
+// The longest time the window's thread went without serving a 5 ms timer,
+// from construction on.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        clock_.start();
+        tick_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            const double now = clock_.nsecsElapsed() / 1e6;
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        tick_.start(5);
+    }
+    // Stops the ticks; the gap since the last one counts too.
+    double Stop()
+    {
+        tick_.stop();
+        return std::max(longest_, clock_.nsecsElapsed() / 1e6 - last_);
+    }
+
+private:
+    QElapsedTimer clock_;
+    QTimer tick_;
+    double last_ = 0, longest_ = 0;
+};
+
 // Opens entry `index` (not decoded ahead) as a cell click does: the time to
 // the end of its paint and the longest gap between 5 ms ticks until then.
 double FarOpenMs(Window& w, int index, double& longestGap)
 {
     TMainForm& form = *w.form;
     PaintClock paint(&form.View(), form.State);
-    QElapsedTimer clock;
-    clock.start();
-    double last = 0;
-    longestGap = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double now = clock.nsecsElapsed() / 1e6;
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-    });
-    tick.start(5);
+    GapWatch gaps;
     form.State.CurrentPhoto = index;
     paint.Expect(index);
     form.OpenPhoto(index);
-    if (!RunUntil([&] { return paint.PaintedAfterMs() >= 0; }, 20000)) return -1;
-    longestGap = std::max(longestGap, clock.nsecsElapsed() / 1e6 - last);
-    return paint.PaintedAfterMs();
+    const bool painted = RunUntil([&] { return paint.PaintedAfterMs() >= 0; }, 20000);
+    longestGap = gaps.Stop();
+    return painted ? paint.PaintedAfterMs() : -1;
 }
 
 // Holds X for `seconds`: the longest gap between 5 ms ticks until the photo
@@ -224,20 +241,10 @@ double LongestGapHoldingNext(Window& w, int seconds, int& moved, double& settled
     TMainForm& form = *w.form;
     const ViewerState& s = form.State;
     const int start = s.CurrentPhoto;
-    QElapsedTimer clock;
-    clock.start();
-    double last = 0, longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double now = clock.nsecsElapsed() / 1e6;
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    GapWatch gaps;
     QTimer repeat;
     repeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&repeat, &QTimer::timeout, [&] { PostKey(&form, Qt::Key_X, true); });
-    tick.start(5);
     repeat.start(33);
     RunFor(seconds * 1000);
     repeat.stop();
@@ -250,8 +257,7 @@ double LongestGapHoldingNext(Window& w, int seconds, int& moved, double& settled
         if (!RunUntil([&] { return paint.PaintedAfterMs() >= 0; }, 20000)) settledMs = -1;
         else settledMs = paint.PaintedAfterMs();
     }
-    tick.stop();
-    return std::max(longest, clock.nsecsElapsed() / 1e6 - last);
+    return gaps.Stop();
 }
 
 // Median times of libjpeg's decodes of the file at 1/1, 1/2, 1/4 and 1/8.
@@ -270,26 +276,15 @@ double LongestGapHoldingRight(Window& w, int seconds, int& moved)
 {
     TMainForm& form = *w.form;
     const int start = form.State.CurrentPhoto;
-    QElapsedTimer clock;
-    clock.start();
-    double last = 0, longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double now = clock.nsecsElapsed() / 1e6;
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    GapWatch gaps;
     QTimer repeat;
     repeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&repeat, &QTimer::timeout, [&] { PostKey(&form, Qt::Key_Right, true); });
-    tick.start(5);
     repeat.start(33);
     RunFor(seconds * 1000);
     repeat.stop();
-    tick.stop();
     moved = form.State.CurrentPhoto - start;
-    return longest;
+    return gaps.Stop();
 }
 
 // The strip's eight cells over a folder seen for the first time: from the
