@@ -278,7 +278,9 @@ TEST_F(ScaledViewTest, CommentsAreDrawnInTheScreensDotsAndSavedAsShown)
                   QSize(Dots(at.width()), Dots(at.height())));
         const QImage strip = ScreenDots(*comment);
         EXPECT_TRUE(ShowsDotForDot(strip, comment->Picture()));
-        if (Ratio() != 1.0) EXPECT_LT(UniformInkBlockShare(strip), 0.5);
+        if (Ratio() != 1.0) {
+            EXPECT_LT(UniformInkBlockShare(strip), 0.5);
+        }
 
         const Dib saved = SavedView(QString("view%1.bmp").arg(position));
         ASSERT_FALSE(dialogs.shown.isEmpty());
