@@ -31,7 +31,9 @@ TEST_F(PointerParkingTest, StepsPutThePointerBackAndNeverMoveOneThatCannotMove)
     qInstallMessageHandler(previous);
     captured = nullptr;
     EXPECT_EQ(form->State.CurrentPhoto, 3);
-    if (PointerMovable()) EXPECT_EQ(QCursor::pos(), before);
+    if (PointerMovable()) {
+        EXPECT_EQ(QCursor::pos(), before);
+    }
     EXPECT_FALSE(warnings.join('\n').contains(QStringLiteral("cursor position"), Qt::CaseInsensitive))
         << warnings.join('\n').toStdString();
 }

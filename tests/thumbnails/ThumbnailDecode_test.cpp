@@ -62,6 +62,8 @@ TEST(ThumbnailDecode, AFileThatEndsEarlyStillGivesAThumbnail)
         const ThumbDecode result = DecodeForThumbnail(dir.write("cut.jpg", c.bytes), ".jpg", 80, 60, {}, out);
         EXPECT_EQ(result.Decoded, c.decoded) << c.name;
         EXPECT_EQ(result.Unreadable, !c.decoded) << c.name;
-        if (c.decoded) EXPECT_EQ(out.Width(), 160) << c.name;
+        if (c.decoded) {
+            EXPECT_EQ(out.Width(), 160) << c.name;
+        }
     }
 }
