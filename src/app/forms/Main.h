@@ -105,9 +105,6 @@ private:
     void BuildFlows();
     void ConnectPanels();
     void PlacePanels(const WindowLayout::Template& t);
-    // What the screen leaves for the client area: its available area less
-    // the window's frame and menu bar.
-    QSize ClientRoom() const;
     // The window moved to a screen of another scale or size, or its scale changed.
     void FollowScreen();
     void FirstActivation();
@@ -150,6 +147,5 @@ private:
     bool shown_ = false;
     bool painted_ = false;
     int menuBarPixels_ = 0;  // the menu bar font of the wide layouts
-    QMetaObject::Connection screenDpi_;  // the current screen's DPI changes
     bool settingsWriteFailed_ = false;
 };

@@ -45,7 +45,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -273,7 +272,7 @@ void TMainForm::ApplyWindowSize()
     const int oldViewWidth = State.ViewWidth;
     HenshuPnl->ResetHint();
     const WindowLayout::Fitted fitted = WindowLayout::FitToScreen(State.WindowSizeMode, State.CustomViewWidth,
-                                                                  State.CustomViewHeight, ClientRoom());
+                                                                  State.CustomViewHeight, ClientRoom(*this));
     const QSize view = fitted.view;
     State.SetViewSize(view, devicePixelRatioF());
     MenuItem(QStringLiteral("SizeNiniMenu"))
@@ -313,13 +312,6 @@ void TMainForm::ApplyWindowSize()
     update();
 }
 
-QSize TMainForm::ClientRoom() const
-{
-    // The frame is known once the window system has decorated the window.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    return screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
-}
-
 void TMainForm::PlacePanels(const WindowLayout::Template& t)
 {
     ThumbPnl->Place(t);
@@ -339,8 +331,7 @@ void TMainForm::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     ApplyWindowSize();
     MoveOntoScreen(*this, {State.WindowLeft, State.WindowTop});
-    connect(windowHandle(), &QWindow::screenChanged, this, &TMainForm::FollowScreen);
-    FollowScreen();  // watches the screen's scale from now on
+    FollowScreenChanges(*this, [this] { FollowScreen(); });
     SyncMenuChecks();
     SetMenuCaptions();
     FolderPnl->RefreshFolderLabels();
@@ -361,11 +352,8 @@ void TMainForm::FollowScreen()
     // The full-screen view and the brightness preview hold render sizes of
     // their own, and give the window's back when they close.
     if (State.FullScreenActive || State.AdjustPreviewActive) return;
-    // A desktop's scale set anew on the same screen comes as a new DPI.
-    disconnect(screenDpi_);
-    screenDpi_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &TMainForm::FollowScreen);
     const WindowLayout::Fitted fitted = WindowLayout::FitToScreen(State.WindowSizeMode, State.CustomViewWidth,
-                                                                  State.CustomViewHeight, ClientRoom());
+                                                                  State.CustomViewHeight, ClientRoom(*this));
     if (devicePixelRatioF() == State.ViewPixelRatio && fitted.layoutClass == layoutClass_ &&
         fitted.view == State.LogicalViewSize())
         return;

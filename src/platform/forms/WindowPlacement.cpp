@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -71,4 +73,43 @@ bool PointerMovable() { return !QGuiApplication::platformName().startsWith(QLati
 void MovePointer(const QPoint& global)
 {
     if (PointerMovable()) QCursor::setPos(global);
+}
+
+QSize ClientRoom(const QMainWindow& window)
+{
+    // The frame is known once the window system has decorated the window.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    return window.screen()->availableGeometry().size() - frame - QSize(0, window.menuBar()->sizeHint().height());
+}
+
+namespace {
+
+// Follows the window's screen, and that screen's DPI, hooked anew on each screen.
+class ScreenWatch : public QObject {
+public:
+    ScreenWatch(QWidget& window, std::function<void()> changed)
+        : QObject(&window), window_(window), changed_(std::move(changed))
+    {
+        connect(window.windowHandle(), &QWindow::screenChanged, this, [this] { Follow(); });
+        Follow();
+    }
+
+private:
+    void Follow()
+    {
+        disconnect(dpi_);
+        dpi_ = connect(window_.screen(), &QScreen::logicalDotsPerInchChanged, this, [this] { Follow(); });
+        changed_();
+    }
+
+    QWidget& window_;
+    std::function<void()> changed_;
+    QMetaObject::Connection dpi_;
+};
+
+}  // namespace
+
+void FollowScreenChanges(QWidget& window, std::function<void()> changed)
+{
+    new ScreenWatch(window, std::move(changed));
 }

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 class QWidget;
 
 // Top-left of a frame of the given size centred on the anchor rectangle,
@@ -19,6 +21,17 @@ void CentreOnAnchor(QWidget* dialog);
 // on as its transient parent, so a compositor that places windows itself
 // opens it over that window. Installed once for the application.
 void InstallDialogParents();
+
+class QMainWindow;
+
+// What the screen leaves for a main window's client area: its available
+// area less the window's frame and menu bar.
+QSize ClientRoom(const QMainWindow& window);
+
+// Calls changed() now and whenever the window moves to another screen or
+// its screen's scale is set anew (which comes as a new DPI). The watch
+// lives as long as the window.
+void FollowScreenChanges(QWidget& window, std::function<void()> changed);
 
 // Wayland lets no program move the pointer: there it stays where it is.
 bool PointerMovable();
