@@ -87,6 +87,36 @@ QString PluginHost::LoadFailure()
 
 PluginHost::~PluginHost() { Stop(); }
 
+namespace {
+
+std::vector<char*> Pointers(std::vector<QByteArray>& strings)
+{
+    std::vector<char*> pointers;
+    for (QByteArray& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+std::vector<QByteArray> PluginWorkerEnvironment(const char* const* from)
+{
+    static const QByteArray Tunables = QByteArrayLiteral("GLIBC_TUNABLES=");
+    static const QByteArray HugePages = QByteArrayLiteral("glibc.malloc.hugetlb=1");
+    std::vector<QByteArray> env;
+    bool tuned = false;
+    for (const char* const* e = from; *e; ++e) {
+        QByteArray entry(*e);
+        if (entry.startsWith(Tunables)) {
+            entry += (entry.size() > Tunables.size() ? ":" : "") + HugePages;
+            tuned = true;
+        }
+        env.push_back(entry);
+    }
+    if (!tuned) env.push_back(Tunables + HugePages);
+    return env;
+}
+
 bool PluginHost::Spawn(const QStringList& files)
 {
     int pair[2];
@@ -101,15 +131,15 @@ bool PluginHost::Spawn(const QStringList& files)
     }
     std::vector<QByteArray> args{QFile::encodeName(program_)};
     for (const QString& file : files) args.push_back(QFile::encodeName(file));
-    std::vector<char*> argv;
-    for (QByteArray& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<QByteArray> env = PluginWorkerEnvironment(environ);
+    std::vector<char*> envp = Pointers(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, childEnd, 3);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(childEnd);
     if (failed != 0) {
@@ -173,7 +203,7 @@ bool PluginHost::ReceivePicture(uint64_t length, Dib& out, QString* error, QDead
     // The worker is checked like any file: a picture beyond the limit or a
     // length that does not match its rows ends the conversation.
     const int64_t pixels = int64_t(size[0]) * size[1];
-    if (size[0] <= 0 || size[1] <= 0 || pixels > Dib::MaxPixels || !out.SetSize(size[0], size[1]))
+    if (size[0] <= 0 || size[1] <= 0 || pixels > Dib::MaxPixels || !out.SetSizeToOverwrite(size[0], size[1]))
         return false;
     const uint64_t rows = uint64_t(out.Stride()) * uint64_t(out.Height());
     if (length - 8 != rows) return false;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <mutex>
 #include <sys/types.h>
+#include <vector>
 
 // The folders searched for plug-ins, in order: the program folder, the
 // folder the program itself is installed in (its own plug-ins lie beside
@@ -26,6 +27,13 @@ QStringList PluginFolders(const QString& programFolder, const QString& executabl
 // The "*.spi" files of the folders: each folder's in name order, a file met
 // twice (by its real path) taken once.
 QStringList FindPluginFiles(const QStringList& folders);
+
+// The worker's environment: the given one, with the C library's allocator
+// asked to back large blocks with huge pages. A decoded picture is one fresh
+// block of tens of megabytes, and faulting it in 4 kB pages costs more than
+// a tenth of a JPEG's decode on this kind of machine. Tunables the user set
+// stay, first.
+std::vector<QByteArray> PluginWorkerEnvironment(const char* const* from);
 
 class PluginHost {
 public:

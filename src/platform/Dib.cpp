@@ -23,11 +23,24 @@ int64_t BmpRowBytes(int64_t width, int bits) { return ((width * bits + 31) / 32)
 
 bool Dib::SetSize(int width, int height)
 {
+    const bool allowed = SetSizeToOverwrite(width, height);
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+    return allowed;
+}
+
+bool Dib::SetSizeToOverwrite(int width, int height)
+{
     const bool allowed = width >= 0 && height >= 0 && int64_t(width) * height <= MaxPixels;
     width_ = allowed ? width : 0;
     height_ = allowed ? height : 0;
     stride_ = int(BmpRowBytes(width_, 24));
-    pixels_.assign(size_t(stride_) * height_, 0);
+    const size_t bytes = size_t(stride_) * height_;
+    // A block too small is let go first, so that no bytes are moved only to be overwritten.
+    if (bytes > pixels_.capacity()) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
+    pixels_.resize(bytes);
     return allowed;
 }
 

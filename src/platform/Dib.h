@@ -22,6 +22,9 @@ public:
     // negative sizes and sizes above MaxPixels.
     bool SetSize(int width, int height);
     void Clear() { SetSize(0, 0); }
+    // The same, leaving the contents undefined: for a caller that writes
+    // every byte of every row (padding included) before the picture is used.
+    bool SetSizeToOverwrite(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 
 namespace PixelMemory {
 
@@ -20,6 +22,12 @@ struct Allocator {
     Allocator(const Allocator<U>&) noexcept {}
     T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
     void deallocate(T* p, size_t n) noexcept { Release(p, n * sizeof(T)); }
+    // Bytes grown without a value are left as they are: a picture about to
+    // be written whole is not cleared first. Growing with a value fills.
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
     template <class U>
     bool operator==(const Allocator<U>&) const noexcept { return true; }
 };

@@ -1,6 +1,7 @@
 #include "platform/Dib.h"
 #include "support/Fixtures.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -167,6 +168,26 @@ TEST(Dib, SizeLimitAndClippedCopies)
     anded.CopyRect(mask, 0, 0, 1, 1, 0, 0, Dib::CopyMode::And);
     EXPECT_EQ(ored.Row(0)[2], 0xFF);
     EXPECT_EQ(anded.Row(0)[1], 0x0C);
+}
+
+// A picture keeps its block when it shrinks, and a block is only ever
+// handed out unfilled to a caller that says it writes every byte.
+TEST(Dib, EveryNewSizeIsBlackAgainWhateverTheBlockHeld)
+{
+    Dib d(64, 64);
+    d.Fill(200, 100, 50);
+    const struct { int width, height; } sizes[] = {{16, 16}, {64, 64}, {32, 100}, {300, 300}, {64, 64}};
+    for (const auto& s : sizes) {
+        ASSERT_TRUE(d.SetSize(s.width, s.height));
+        const size_t bytes = size_t(d.Stride()) * size_t(d.Height());
+        EXPECT_EQ(std::count(d.Bits(), d.Bits() + bytes, 0), ptrdiff_t(bytes)) << s.width << "x" << s.height;
+        d.Fill(200, 100, 50);
+    }
+    ASSERT_TRUE(d.SetSizeToOverwrite(7, 5));
+    EXPECT_EQ(d.Stride(), 24);
+    EXPECT_EQ(d.Height(), 5);
+    EXPECT_FALSE(d.SetSizeToOverwrite(100000, 100000));
+    EXPECT_TRUE(d.IsEmpty());
 }
 
 TEST(Dib, StretchDoublesEachPixel)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -315,6 +316,28 @@ TEST(PluginHost, WithoutPluginsOrWorkerNothingDecodes)
     EXPECT_TRUE(noWorker.Plugins().isEmpty());
     EXPECT_EQ(noWorker.Refused().size(), OwnPlugins().size());
     EXPECT_FALSE(noWorker.Decode(png, out));
+}
+
+TEST(PluginHost, TheWorkerAllocatesInHugePagesAndKeepsTheUsersTunables)
+{
+    const struct {
+        const char* tunables;  // null: none set
+        const char* expected;
+    } cases[] = {
+        {nullptr, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"},
+        {"GLIBC_TUNABLES=", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"},
+        {"GLIBC_TUNABLES=glibc.malloc.check=3", "GLIBC_TUNABLES=glibc.malloc.check=3:glibc.malloc.hugetlb=1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> from{"HOME=/home/a", "LANG=ja_JP.UTF-8"};
+        if (c.tunables) from.insert(from.begin() + 1, c.tunables);
+        from.push_back(nullptr);
+        const std::vector<QByteArray> env = PluginWorkerEnvironment(from.data());
+        ASSERT_EQ(env.size(), 3u) << (c.tunables ? c.tunables : "none");
+        EXPECT_EQ(env[0], "HOME=/home/a");
+        EXPECT_EQ(std::count(env.begin(), env.end(), QByteArray(c.expected)), 1) << (c.tunables ? c.tunables : "none");
+        EXPECT_EQ(std::count(env.begin(), env.end(), QByteArray("LANG=ja_JP.UTF-8")), 1);
+    }
 }
 
 TEST(PluginSearch, OnlyTheGivenFoldersAndOnlySpiFiles)
