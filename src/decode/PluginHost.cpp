@@ -5,6 +5,7 @@
 #include "decode/SpiChannel.h"
 #include "decode/SpiWorker.h"
 #include "platform/NativeNames.h"
+#include "platform/ThreadPriority.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,38 +55,42 @@ QStringList FindPluginFiles(const QStringList& folders)
 PluginHost::PluginHost(QString workerProgram, const QStringList& pluginFiles, Options options)
     : program_(std::move(workerProgram)), options_(options)
 {
+    Worker& view = workers_[int(Lane::View)];
     QStringList candidates = pluginFiles;
     while (!candidates.isEmpty()) {
         int failedIndex = -1;
         QList<SpiDescription> loaded;
         QList<SpiRefusal> refused;
-        if (Spawn(candidates) && ReadStartup(candidates, failedIndex, loaded, refused)) {
+        if (Spawn(view, candidates) && ReadStartup(view, candidates, failedIndex, loaded, refused)) {
             plugins_ = loaded;
             refused_ += refused;
             for (const SpiDescription& d : loaded) files_ << d.Path;
             break;
         }
         if (failedIndex < 0 || failedIndex >= candidates.size()) {
-            Stop();
+            Stop(view);
             for (const QString& file : candidates)
                 refused_ << SpiRefusal{file, QStringLiteral("プラグイン用のプロセスを起動できませんでした")};
             break;
         }
         // That plug-in took the worker down or held it up: the others again.
-        const QString why = LoadFailure();
+        const QString why = LoadFailure(view);
         refused_ << SpiRefusal{candidates.takeAt(failedIndex), why};
     }
-    if (files_.isEmpty()) Stop();
+    if (files_.isEmpty()) Stop(view);
 }
 
-QString PluginHost::LoadFailure()
+QString PluginHost::LoadFailure(Worker& w)
 {
-    Stop();
+    Stop(w);
     return loadTimedOut_ ? QStringLiteral("応答がないため、読み込みを中止しました")
                          : QStringLiteral("読み込み中に異常終了しました");
 }
 
-PluginHost::~PluginHost() { Stop(); }
+PluginHost::~PluginHost()
+{
+    for (Worker& w : workers_) Stop(w);
+}
 
 namespace {
 
@@ -117,7 +122,7 @@ std::vector<QByteArray> PluginWorkerEnvironment(const char* const* from)
     return env;
 }
 
-bool PluginHost::Spawn(const QStringList& files)
+bool PluginHost::Spawn(Worker& w, const QStringList& files)
 {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
@@ -146,23 +151,23 @@ bool PluginHost::Spawn(const QStringList& files)
         ::close(pair[0]);
         return false;
     }
-    pid_ = pid;
-    fd_ = pair[0];
+    w.pid = pid;
+    w.fd = pair[0];
     return true;
 }
 
-void PluginHost::Stop()
+void PluginHost::Stop(Worker& w)
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {}
+    if (w.fd >= 0) ::close(w.fd);
+    w.fd = -1;
+    if (w.pid > 0) {
+        ::kill(w.pid, SIGKILL);
+        while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {}
     }
-    pid_ = 0;
+    w.pid = 0;
 }
 
-bool PluginHost::ReadStartup(const QStringList& files, int& failedIndex, QList<SpiDescription>& loaded,
+bool PluginHost::ReadStartup(Worker& w, const QStringList& files, int& failedIndex, QList<SpiDescription>& loaded,
                              QList<SpiRefusal>& refused)
 {
     int loading = -1;
@@ -170,7 +175,7 @@ bool PluginHost::ReadStartup(const QStringList& files, int& failedIndex, QList<S
         Header header;
         QByteArray payload;
         const QDeadlineTimer deadline(options_.loadTimeoutMs);
-        if (!Receive(fd_, header, payload, deadline)) {
+        if (!Receive(w.fd, header, payload, deadline)) {
             failedIndex = loading;
             loadTimedOut_ = deadline.hasExpired();
             return false;
@@ -196,10 +201,10 @@ bool PluginHost::ReadStartup(const QStringList& files, int& failedIndex, QList<S
     }
 }
 
-bool PluginHost::ReceivePicture(uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline)
+bool PluginHost::ReceivePicture(Worker& w, uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline)
 {
     int32_t size[2] = {0, 0};
-    if (length < 8 || !ReceiveAll(fd_, size, sizeof size, deadline)) return false;
+    if (length < 8 || !ReceiveAll(w.fd, size, sizeof size, deadline)) return false;
     // The worker is checked like any file: a picture beyond the limit or a
     // length that does not match its rows ends the conversation.
     const int64_t pixels = int64_t(size[0]) * size[1];
@@ -207,18 +212,18 @@ bool PluginHost::ReceivePicture(uint64_t length, Dib& out, QString* error, QDead
         return false;
     const uint64_t rows = uint64_t(out.Stride()) * uint64_t(out.Height());
     if (length - 8 != rows) return false;
-    if (!ReceiveAll(fd_, out.Bits(), size_t(rows), deadline)) return false;
+    if (!ReceiveAll(w.fd, out.Bits(), size_t(rows), deadline)) return false;
     if (error) error->clear();
     return true;
 }
 
-bool PluginHost::AwaitAnswer(QDeadlineTimer deadline)
+bool PluginHost::AwaitAnswer(Worker& w, QDeadlineTimer deadline)
 {
     // The plug-in may take long: a decode given up meanwhile ends the wait
     // (and the worker with it) instead of holding its thread to the limit.
     for (;;) {
         if (DecodeStop::Requested()) return false;
-        pollfd waitFor{fd_, POLLIN, 0};
+        pollfd waitFor{w.fd, POLLIN, 0};
         const qint64 left = deadline.remainingTime();
         const int slice = left < 0 ? 50 : int(std::min<qint64>(left, 50));
         const int ready = ::poll(&waitFor, 1, slice);
@@ -228,12 +233,25 @@ bool PluginHost::AwaitAnswer(QDeadlineTimer deadline)
     }
 }
 
+PluginHost::Lane PluginHost::LaneOfThisThread()
+{
+    return ThreadPriority::CurrentLevel() >= ThreadPriority::Background ? Lane::Background : Lane::View;
+}
+
+pid_t PluginHost::WorkerPid(Lane lane) const
+{
+    const Worker& w = workers_[int(lane)];
+    std::lock_guard lock(w.mutex);
+    return w.pid;
+}
+
 bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
 {
-    std::lock_guard lock(mutex_);
+    Worker& w = workers_[int(LaneOfThisThread())];
+    std::lock_guard lock(w.mutex);
     out.Clear();
     auto fail = [&](const QString& why, bool stop) {
-        if (stop) Stop();
+        if (stop) Stop(w);
         out.Clear();
         if (error) *error = why;
         return false;
@@ -241,15 +259,15 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
     if (files_.isEmpty()) return fail(QStringLiteral("No plug-ins"), false);
     if (DecodeStop::Requested()) return fail(QStringLiteral("Decode given up"), false);
     // A worker that ended since the last picture is replaced first.
-    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = 0;
-        Stop();
+    if (w.pid > 0 && ::waitpid(w.pid, nullptr, WNOHANG) == w.pid) {
+        w.pid = 0;
+        Stop(w);
     }
-    if (pid_ == 0) {
+    if (w.pid == 0) {
         int failedIndex = -1;
         QList<SpiDescription> loaded;
         QList<SpiRefusal> refused;
-        if (!Spawn(files_) || !ReadStartup(files_, failedIndex, loaded, refused))
+        if (!Spawn(w, files_) || !ReadStartup(w, files_, failedIndex, loaded, refused))
             return fail(QStringLiteral("The plug-in worker did not start"), true);
     }
     const bool wholeSensor = DecodeDetail::Current() == DecodeDetail::Level::WholeSensor;
@@ -257,16 +275,16 @@ bool PluginHost::Decode(const QString& path, Dib& out, QString* error)
     Header header;
     // The name goes as its bytes: one that is not UTF-8 must reach the worker unchanged.
     const Kind request = wholeSensor ? Kind::DecodeWholeSensor : Kind::Decode;
-    if (!Send(fd_, request, NativeName(path)) || !AwaitAnswer(deadline) ||
-        !ReceiveHeader(fd_, header, deadline))
+    if (!Send(w.fd, request, NativeName(path)) || !AwaitAnswer(w, deadline) ||
+        !ReceiveHeader(w.fd, header, deadline))
         return fail(QStringLiteral("The plug-in worker stopped or took too long on this file"), true);
     if (header.kind == Kind::Failed) {
         QByteArray why(qsizetype(std::min<uint64_t>(header.length, 1 << 16)), '\0');
-        if (header.length > (1 << 16) || !ReceiveAll(fd_, why.data(), size_t(why.size()), deadline))
+        if (header.length > (1 << 16) || !ReceiveAll(w.fd, why.data(), size_t(why.size()), deadline))
             return fail(QStringLiteral("The plug-in worker broke off"), true);
         return fail(QString::fromUtf8(why), false);
     }
-    if (header.kind != Kind::Picture || !ReceivePicture(header.length, out, error, deadline))
+    if (header.kind != Kind::Picture || !ReceivePicture(w, header.length, out, error, deadline))
         return fail(QStringLiteral("The plug-in worker sent no usable picture"), true);
     return true;
 }

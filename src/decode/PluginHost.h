@@ -61,34 +61,43 @@ public:
     // Files found but not loaded, each with the reason.
     const QList<SpiRefusal>& Refused() const { return refused_; }
 
-    // Decodes through the plug-ins. Safe to call from any thread; calls
-    // wait for each other. A decode given up (DecodeStop.h) stops the worker.
+    // Decodes through the plug-ins. Safe to call from any thread. Threads
+    // working in the background (ThreadPriority.h: thumbnails) have a worker
+    // process of their own, started at their first call, so that a plug-in
+    // stuck on a strip's file holds up no photo the user opens; on each
+    // worker, calls wait for each other. A decode given up (DecodeStop.h)
+    // stops its worker.
     bool Decode(const QString& path, Dib& out, QString* error = nullptr);
 
-    // The worker's process id, 0 when none runs (for tests).
-    pid_t WorkerPid() const { return pid_; }
+    enum class Lane { View, Background };
+    // A worker's process id, 0 when none runs (for tests).
+    pid_t WorkerPid(Lane lane = Lane::View) const;
 
 private:
-    bool Spawn(const QStringList& files);
-    void Stop();
+    struct Worker {
+        mutable std::mutex mutex;
+        pid_t pid = 0;
+        int fd = -1;
+    };
+    static Lane LaneOfThisThread();
+    bool Spawn(Worker& w, const QStringList& files);
+    void Stop(Worker& w);
     // Reads the start-up messages about `files`; false when the worker died
     // or stopped answering while loading the plug-in at failedIndex (-1: not
     // while loading).
-    bool ReadStartup(const QStringList& files, int& failedIndex, QList<SpiDescription>& loaded,
+    bool ReadStartup(Worker& w, const QStringList& files, int& failedIndex, QList<SpiDescription>& loaded,
                      QList<SpiRefusal>& refused);
     // Why the worker let the plug-in it was loading down: it hung or it died.
-    QString LoadFailure();
+    QString LoadFailure(Worker& w);
     // Waits for the worker's answer; false when time ran out or the decode was given up.
-    bool AwaitAnswer(QDeadlineTimer deadline);
-    bool ReceivePicture(uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline);
+    bool AwaitAnswer(Worker& w, QDeadlineTimer deadline);
+    bool ReceivePicture(Worker& w, uint64_t length, Dib& out, QString* error, QDeadlineTimer deadline);
 
     QString program_;
     QStringList files_;  // what the worker is given at each start
     Options options_;
     QList<SpiDescription> plugins_;
     QList<SpiRefusal> refused_;
-    std::mutex mutex_;
-    pid_t pid_ = 0;
-    int fd_ = -1;
+    Worker workers_[2];  // by Lane
     bool loadTimedOut_ = false;  // the last start-up read ran out of time
 };

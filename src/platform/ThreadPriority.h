@@ -16,5 +16,7 @@ enum Level {
 
 // Lowers the calling thread to that level (never raises it).
 void LowerCurrentThread(Level level);
+// The level the calling thread lowered itself to; 0 when it never did.
+int CurrentLevel();
 
 }  // namespace ThreadPriority

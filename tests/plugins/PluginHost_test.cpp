@@ -3,6 +3,7 @@
 // crashes and hangs in the worker process.
 #include "decode/DecodeDetail.h"
 #include "decode/PluginHost.h"
+#include "platform/ThreadPriority.h"
 #include "plugins/FormatFixtures.h"
 #include "support/Fixtures.h"
 
@@ -10,8 +11,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <tiffio.h>
 
 namespace {
@@ -234,6 +238,44 @@ TEST(PluginHost, AWholeSensorHasLongerToDevelop)
     const DecodeDetail::Scope whole(DecodeDetail::Level::WholeSensor);
     EXPECT_TRUE(host.Decode(path, out));
     EXPECT_EQ(out.Width(), 2);
+}
+
+// Thumbnails go through a worker process of their own: a plug-in stuck on
+// a strip's file does not hold up the photo the user opens, and the photo's
+// worker is not the one killed when the thumbnail's runs out of time.
+TEST(PluginHost, AThumbnailStuckInAPluginDoesNotHoldUpTheView)
+{
+    TempFolder folder;
+    PluginHost::Options quick;
+    quick.decodeTimeoutMs = 3000;
+    PluginHost host(Worker, {BadDir + "/tricks.spi", BuildDir + "/kvpng.spi"}, quick);
+    const QString good = folder.file("good.png");
+    ASSERT_TRUE(WritePng(good, PngKind::Rgb));
+    const QString stuck = folder.write("hang.trick", "TRICK:hang\n");
+    Dib out;
+    ASSERT_TRUE(host.Decode(good, out));
+    const pid_t viewWorker = host.WorkerPid();
+
+    std::atomic<bool> started = false;
+    bool thumbnailDecoded = true;
+    std::thread strip([&] {
+        ThreadPriority::LowerCurrentThread(ThreadPriority::Background);
+        Dib thumbnail;
+        started = true;
+        thumbnailDecoded = host.Decode(stuck, thumbnail);
+    });
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = host.Decode(good, out);
+    const qint64 waited = clock.elapsed();
+    strip.join();
+    EXPECT_TRUE(opened);
+    EXPECT_LT(waited, 1000) << "the view waited for the thumbnail's plug-in";
+    EXPECT_FALSE(thumbnailDecoded);
+    EXPECT_EQ(host.WorkerPid(), viewWorker);
+    EXPECT_EQ(QuadrantMismatch(out, QuadrantColours, 0).toStdString(), "");
 }
 
 TEST(PluginHost, SoundPluginBitmapsArriveIntact)
