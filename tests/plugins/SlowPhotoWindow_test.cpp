@@ -2,10 +2,12 @@
 // its photo holds up neither the painting nor the keys, and a step taken
 // meanwhile lands on the photo after it.
 #include "app/PluginServices.h"
+#include "app/forms/FullScreenFlow.h"
 #include "app/forms/Main.h"
 #include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
+#include "slideshow/forms/FullGamen.h"
 #include "support/Fixtures.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/ThumbnailFeed.h"
@@ -17,6 +19,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -85,10 +89,31 @@ protected:
         qunsetenv("KUVOLIA_SPI_PATH");
     }
 
-    int ViewCentreGrey() const
+    static int CentreGrey(const Dib& view) { return view.Row(view.Height() / 2)[3 * (view.Width() / 2) + 1]; }
+    int ViewCentreGrey() const { return CentreGrey(form->View().Picture()); }
+
+    // Runs act inside the full-screen view once it shows the photo on view;
+    // returns when the view has closed.
+    void InFullScreen(const std::function<void(TFullGamenForm&)>& act)
     {
-        const Dib& view = form->View().Picture();
-        return view.Row(view.Height() / 2)[3 * (view.Width() / 2) + 1];
+        bool ran = false;
+        QTimer::singleShot(20, [&] {
+            TFullGamenForm* full = form->FullScreen().Form();
+            if (!full) return ADD_FAILURE() << "no full-screen view";
+            if (WaitUntil([&] { return CentreGrey(full->View().Picture()) != 0; })) {
+                ran = true;
+                act(*full);
+            }
+            if (form->State.FullScreenActive) FullKey(*full, Qt::Key_Escape);
+        });
+        form->FullScreen().Open(false);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(form->State.FullScreenActive);
+    }
+    static void FullKey(TFullGamenForm& full, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&full, &press);
     }
 
     void Key(int key)
@@ -144,6 +169,45 @@ TEST_F(SlowPhotoWindowTest, TheWindowPaintsAndStepsWhileAPluginTakesHalfAMinute)
     Key(Qt::Key_X);
     ASSERT_TRUE(WaitUntil([&] { return form->State.DisplayedPhoto == "d.jpg"; }, 5000));
     EXPECT_NEAR(ViewCentreGrey(), 120, 4);
+}
+
+TEST_F(SlowPhotoWindowTest, XInFullScreenGoesPastAPhotoAPluginTakesHalfAMinuteOn)
+{
+    form->State.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    ASSERT_TRUE(WaitUntil([&] { return form->State.DisplayedPhoto == "a.jpg"; }));
+    InFullScreen([&](TFullGamenForm& full) {
+        const ViewerState& s = form->State;
+        TickWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        FullKey(full, Qt::Key_X);  // the plug-in sleeps on b
+        EXPECT_LT(clock.elapsed(), 1000) << "X waited for the decode";
+        EXPECT_EQ(s.CurrentPhoto, 2);
+        WaitUntil([] { return false; }, 1000);
+        EXPECT_LT(watch.LongestGapMs(), 200);
+        EXPECT_EQ(s.DisplayedPhoto, "a.jpg");
+        EXPECT_NEAR(CentreGrey(full.View().Picture()), 40, 4);
+
+        // X meanwhile: the photo after it, not b asked for again.
+        FullKey(full, Qt::Key_X);
+        EXPECT_EQ(s.CurrentPhoto, 3);
+        ASSERT_TRUE(WaitUntil([&] { return s.DisplayedPhoto == "c.jpg"; }, 5000));
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_NEAR(CentreGrey(full.View().Picture()), 200, 4);
+        EXPECT_FALSE(s.PhotoList[2].UnreadableMark) << "given up, not failed";
+        EXPECT_LT(watch.LongestGapMs(), 200);
+        EXPECT_TRUE(s.FullScreenActive);
+
+        // Z while b decodes again goes back past it, to a.
+        FullKey(full, Qt::Key_Z);
+        ASSERT_EQ(s.CurrentPhoto, 2);
+        FullKey(full, Qt::Key_Z);
+        EXPECT_EQ(s.CurrentPhoto, 1);
+        ASSERT_TRUE(WaitUntil([&] { return s.DisplayedPhoto == "a.jpg"; }, 5000));
+        EXPECT_NEAR(CentreGrey(full.View().Picture()), 40, 4);
+    });
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 }  // namespace

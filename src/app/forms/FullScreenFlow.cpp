@@ -56,4 +56,6 @@ void FullScreenFlow::DrawStrip(int direction) { f_.Strip().DrawStrip(direction, 
 
 void FullScreenFlow::OpenPhoto(int index) { f_.OpenPhoto(index); }
 
+QString FullScreenFlow::PendingPhoto() { return f_.Viewer().PendingPhoto(); }
+
 void FullScreenFlow::ShowHistogramChart() { f_.Viewer().ShowHistogramChart(); }

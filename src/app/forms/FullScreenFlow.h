@@ -30,6 +30,7 @@ private:
     void Apply(const Effects& effects) override;
     void DrawStrip(int direction) override;
     void OpenPhoto(int index) override;
+    QString PendingPhoto() override;
     void ShowHistogramChart() override;
 
     TMainForm& f_;

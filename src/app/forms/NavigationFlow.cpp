@@ -1,5 +1,6 @@
 #include "app/forms/NavigationFlow.h"
 
+#include "app/PendingStep.h"
 #include "app/forms/Main.h"
 #include "app/forms/ViewFlow.h"
 #include "display/Render.h"
@@ -60,12 +61,7 @@ void NavigationFlow::PhotoStep(bool next, const Invocation& how)
 {
     ViewerState& s = f_.State;
     f_.FocusDummy();
-    // A photo still decoding counts as the one on view: the key goes past it
-    // instead of asking for it again.
-    const QString shown = s.DisplayedPhoto, pending = f_.Viewer().PendingPhoto();
-    if (!pending.isEmpty()) s.DisplayedPhoto = pending;
-    const Strip::Step step = next ? Strip::NextPhotoStep(s, how.Shift) : Strip::PreviousPhotoStep(s, how.Shift);
-    s.DisplayedPhoto = shown;
+    const Strip::Step step = PhotoStepPast(s, f_.Viewer().PendingPhoto(), next, how.Shift);
     if (step.moved) f_.Strip().DrawStrip(step.drawDirection, false);
     if (!step.open) return;
     auto open = [this] {

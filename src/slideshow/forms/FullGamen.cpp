@@ -1,5 +1,6 @@
 #include "slideshow/forms/FullGamen.h"
 
+#include "app/PendingStep.h"
 #include "app/ViewerState.h"
 #include "display/DisplayState.h"
 #include "display/Render.h"
@@ -167,7 +168,7 @@ void TFullGamenForm::PhotoStep(bool next, bool shift)
     // X always moves forward in the list, whatever way the strip runs.
     const int direction = s_.StripDirection;
     s_.StripDirection = 1;
-    const Strip::Step step = next ? Strip::NextPhotoStep(s_, shift) : Strip::PreviousPhotoStep(s_, shift);
+    const Strip::Step step = PhotoStepPast(s_, host_.PendingPhoto(), next, shift);
     s_.StripDirection = direction;
     if (!step.moved && !step.open) return;
     PointerToCentre();

@@ -27,7 +27,8 @@ public:
     virtual void KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
     virtual void Apply(const Effects& effects) = 0;
     virtual void DrawStrip(int direction) = 0;
-    virtual void OpenPhoto(int index) = 0;
+    virtual void OpenPhoto(int index) = 0;  // decoded on a worker: the photo arrives later
+    virtual QString PendingPhoto() = 0;     // the photo being decoded, empty when none is
     virtual void ShowHistogramChart() = 0;
 };
 
