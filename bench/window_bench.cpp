@@ -28,6 +28,7 @@
 //   window_bench [width height hold-seconds distinct]   (default 6000 4000 10 4)
 
 #include "BenchSupport.h"
+#include "StepTrace.h"
 #include "app/Settings.h"
 #include "app/forms/Main.h"
 #include "app/forms/ViewFlow.h"
@@ -46,6 +47,8 @@
 #include <QTimer>
 
 #include <array>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -159,11 +162,41 @@ struct Window {
     }
 };
 
+// Per step, the time of each kind of event the window's thread handled
+// (summed over the step, whatever the nesting), and one step's whole trace.
+struct StepBreakdown {
+    std::map<std::string, std::vector<double>> Times;
+    std::vector<StepTrace::Span> Sample;
+
+    void Add(const StepTrace& trace, int step)
+    {
+        std::map<std::string, double> sums;
+        for (const StepTrace::Span& s : trace.Spans()) sums[s.What] += s.End - s.Start;
+        for (auto& [what, ms] : Times) ms.push_back(sums.count(what) ? sums[what] : 0.0);
+        for (const auto& [what, ms] : sums)
+            if (!Times.count(what)) Times[what] = std::vector<double>(size_t(step), 0.0), Times[what].push_back(ms);
+        if (step == 9) Sample = trace.Spans();
+    }
+    void Print() const
+    {
+        std::printf("    where a step ahead goes on the window's thread (median ms per step, nested times inside"
+                    " their parents'):\n");
+        for (const auto& [what, ms] : Times) std::printf("      %-44s %6.2f\n", what.c_str(), Median(ms));
+        std::printf("    the tenth step, from the key's posting (ms):\n");
+        for (const StepTrace::Span& s : Sample)
+            std::printf("      %*s%-*s %7.2f .. %7.2f\n", 2 * s.Depth, "", 44 - 2 * s.Depth, s.What.c_str(), s.Start,
+                        s.End);
+    }
+};
+
 // Key-to-paint times of `steps` X presses from photo 1, a second apart.
 // With `plain`, each wait starts with a plain libjpeg decode of the photo
 // the key will open, timed into it: the baseline under the same load.
-std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain = nullptr)
+// With `breakdown`, the events of each step until 30 ms after its paint.
+std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain = nullptr,
+                              StepBreakdown* breakdown = nullptr)
 {
+    StepTrace trace;
     std::vector<unsigned char> pixels;
     TMainForm& form = *w.form;
     form.State.CurrentPhoto = 1;
@@ -180,12 +213,18 @@ std::vector<double> StepTimes(Window& w, int steps, std::vector<double>* plain =
         }
         RunFor(std::max(100, 1000 - int(decoding)));
         clock.Expect(k + 1);
+        if (breakdown) trace.Begin();
         PostKey(&form, Qt::Key_X, false);
         if (!RunUntil([&] { return clock.PaintedAfterMs() >= 0; }, 20000)) {
             std::fprintf(stderr, "photo %d was not painted\n", k + 1);
             return {};
         }
         times.push_back(clock.PaintedAfterMs());
+        if (breakdown) {
+            RunFor(30);
+            trace.End();
+            breakdown->Add(trace, k - 1);
+        }
     }
     return times;
 }
@@ -341,7 +380,8 @@ int main(int argc, char** argv)
     // (a) and (c)
     w.List(twenty);
     const int drawnBefore = w.form->Viewer().DrawnAheadShown();
-    const std::vector<double> ahead = StepTimes(w, 19);
+    StepBreakdown breakdown;
+    const std::vector<double> ahead = StepTimes(w, 19, nullptr, &breakdown);
     const int drawnAhead = w.form->Viewer().DrawnAheadShown() - drawnBefore;
     const long peak = PeakKb();
     PhotoPrefetch* prefetch = ActivePrefetch();
@@ -356,8 +396,9 @@ int main(int argc, char** argv)
                 Median(ahead), *std::max_element(ahead.begin(), ahead.end()), Median(onOpening), Median(plain),
                 Median(ahead) / Median(plain));
     std::printf("    %d of the 20 photos opened shown as drawn off the window's thread; steps ahead (ms):", drawnAhead);
-    for (double t : ahead) std::printf(" %.0f", t);
+    for (double t : ahead) std::printf(" %.1f", t);
     std::printf("\n");
+    breakdown.Print();
     // (e), with nothing decoded ahead: each photo opened three photos on.
     SetActivePrefetch(nullptr);
     std::vector<double> far, gaps;
