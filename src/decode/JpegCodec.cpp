@@ -86,7 +86,7 @@ void DecodeBody(j_decompress_ptr cinfo, Dib& out, int scaleDenom, bool fastDct)
     // Every row is overwritten, so a bitmap of the right size (the usual case
     // for the next photo of the same camera) is reused without clearing it.
     const int width = int(cinfo->output_width), height = int(cinfo->output_height);
-    if ((out.Width() != width || out.Height() != height) && !out.SetSize(width, height))
+    if ((out.Width() != width || out.Height() != height) && !out.SetSizeToOverwrite(width, height))
         JpegErrorManager::Fail(common, "Image too large");
     if (cmyk)
         ReadCmykRows(cinfo, out);

@@ -41,6 +41,8 @@ bool Dib::SetSizeToOverwrite(int width, int height)
         pixels_.shrink_to_fit();
     }
     pixels_.resize(bytes);
+    const size_t used = size_t(width_) * 3;
+    for (int y = 0; used < size_t(stride_) && y < height_; ++y) std::memset(Row(y) + used, 0, stride_ - used);
     return allowed;
 }
 

@@ -22,8 +22,8 @@ public:
     // negative sizes and sizes above MaxPixels.
     bool SetSize(int width, int height);
     void Clear() { SetSize(0, 0); }
-    // The same, leaving the contents undefined: for a caller that writes
-    // every byte of every row (padding included) before the picture is used.
+    // The same, leaving the pixels undefined (each row's padding is zero):
+    // for a caller that writes every pixel before the picture is used.
     bool SetSizeToOverwrite(int width, int height);
 
     int Width() const { return width_; }

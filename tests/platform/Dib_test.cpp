@@ -186,6 +186,7 @@ TEST(Dib, EveryNewSizeIsBlackAgainWhateverTheBlockHeld)
     ASSERT_TRUE(d.SetSizeToOverwrite(7, 5));
     EXPECT_EQ(d.Stride(), 24);
     EXPECT_EQ(d.Height(), 5);
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(std::count(d.Row(y) + 21, d.Row(y) + 24, 0), 3) << "padding of row " << y;
     EXPECT_FALSE(d.SetSizeToOverwrite(100000, 100000));
     EXPECT_TRUE(d.IsEmpty());
 }
