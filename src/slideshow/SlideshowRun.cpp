@@ -1,5 +1,6 @@
 #include "slideshow/SlideshowRun.h"
 
+#include "app/PendingStep.h"
 #include "app/ViewerState.h"
 #include "thumbnails/Strip.h"
 
@@ -20,6 +21,7 @@ public:
     }
     ~RunScope()
     {
+        host_.GiveUpSlide();  // none is left but on an error: it must not arrive after the run
         s_.SlideshowWaiting = s_.SlideTransitionRunning = false;
         s_.SlideshowRunning = false;
         s_.CommandsEnabled = true;
@@ -130,15 +132,17 @@ private:
 
     void StepForward() { Step(s_.StripDirection != -1); }
 
-    void Step(bool next)
+    // unfinished: a slide given up before it arrived, which counts as on screen.
+    void Step(bool next, const QString& unfinished = QString())
     {
-        const Strip::Step step = next ? Strip::NextPhotoStep(s_, false) : Strip::PreviousPhotoStep(s_, false);
+        const Strip::Step step = PhotoStepPast(s_, unfinished, next, false);
         if (step.moved) host_.DrawStrip(step.drawDirection);
         if (step.open) host_.OpenPhoto(s_.CurrentPhoto);
     }
 
     void StopInWait()
     {
+        const QString unfinished = host_.GiveUpSlide();
         s_.SlideshowRunning = false;
         if (!pending_) {
             host_.OpenPhoto(s_.CurrentPhoto);
@@ -159,7 +163,7 @@ private:
             if (s_.CurrentPhoto >= 1) host_.OpenPhoto(s_.CurrentPhoto);
             return;
         }
-        Step(s_.StripDirection == -1);
+        Step(s_.StripDirection == -1, unfinished);
     }
 
     ViewerState& s_;
@@ -197,7 +201,7 @@ WaitResult WaitDisplayTime(ViewerState& s, SlideshowHost& host, int seconds)
         if (now < s.SlideTickMark) s.SlideTickMark = now;  // the counter wrapped
         elapsed = now - s.SlideTickMark;
         host.ProcessEvents();
-    } while (s.SlideshowWaiting && !s.SkipWaitRequest && elapsed < limit);
+    } while (s.SlideshowWaiting && ((!s.SkipWaitRequest && elapsed < limit) || host.SlidePending()));
     if (!s.SlideshowWaiting) return WaitResult::Stopped;
     s.SlideshowWaiting = false;
     return WaitResult::Elapsed;

@@ -5,6 +5,8 @@
 // time itself, are asked of a SlideshowHost, so tests drive a run without
 // a window or a clock.
 
+#include <QString>
+
 #include <cstdint>
 
 struct ViewerState;
@@ -19,6 +21,11 @@ public:
     // The render area turns black before a first slide that is not on screen.
     virtual void BlankFirstSlide() = 0;
     virtual void OpenPhoto(int index) = 0;  // into the slide buffer while the run lasts
+    // A slide opened may decode on a worker: the wait lasts until it has
+    // arrived, and a stop gives it up (the name of its entry, empty when no
+    // slide was decoding).
+    virtual bool SlidePending() { return false; }
+    virtual QString GiveUpSlide() { return {}; }
     virtual void DrawStrip(int direction) = 0;
     virtual void NextFolder() = 0;          // the next folder of the tree, wrapping to its root
     virtual void PreviousFolder() = 0;      // the previous one, not beyond the root
@@ -36,7 +43,8 @@ enum class WaitResult { Elapsed = 1, Stopped = 2 };
 // Runs a slideshow to its end. Never re-enters: a call during a run returns at once.
 void RunSlideshow(ViewerState& state, SlideshowHost& host);
 
-// Waits out `seconds` from SlideTickMark while processing events.
+// Waits out `seconds` from SlideTickMark while processing events, and on
+// until the slide being decoded has arrived.
 WaitResult WaitDisplayTime(ViewerState& state, SlideshowHost& host, int seconds);
 
 // The stop request's flags; the run notices them at its next event point.

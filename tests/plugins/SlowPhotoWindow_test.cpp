@@ -4,11 +4,13 @@
 #include "app/PluginServices.h"
 #include "app/forms/FullScreenFlow.h"
 #include "app/forms/Main.h"
+#include "app/forms/SlideshowFlow.h"
 #include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
 #include "slideshow/forms/FullGamen.h"
 #include "support/Fixtures.h"
+#include "support/OpenWait.h"
 #include "support/WindowProbe.h"
 #include "thumbnails/ThumbnailFeed.h"
 #include "thumbnails/ThumbnailPool.h"
@@ -207,6 +209,45 @@ TEST_F(SlowPhotoWindowTest, XInFullScreenGoesPastAPhotoAPluginTakesHalfAMinuteOn
         ASSERT_TRUE(WaitUntil([&] { return s.DisplayedPhoto == "a.jpg"; }, 5000));
         EXPECT_NEAR(CentreGrey(full.View().Picture()), 40, 4);
     });
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// A slideshow whose next slide the plug-in sleeps on: the window goes on
+// meanwhile, and a stop key during that decode ends the run at once with
+// the photo on screen current.
+TEST_F(SlowPhotoWindowTest, ASlideshowWaitsForASlowSlideWithTheWindowLiveAndStopsAtOnce)
+{
+    ViewerState& s = form->State;
+    s.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    ASSERT_TRUE(WaitUntil([&] { return s.DisplayedPhoto == "a.jpg"; }));
+    s.SlideIntervalSeconds = 1;
+    s.SlideNextFolder = s.SlideRepeat = 0;
+    s.SlideEffect = 0;
+    std::unique_ptr<TickWatch> watch;
+    bool stopped = false;
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [&] { watch = std::make_unique<TickWatch>(); });
+    QTimer::singleShot(1500, [&] {
+        // Past the display time, the slide b still decoding.
+        EXPECT_TRUE(s.SlideshowRunning);
+        EXPECT_EQ(s.CurrentPhoto, 2);
+        EXPECT_EQ(s.DisplayedPhoto, "a.jpg");
+        EXPECT_LT(watch->LongestGapMs(), 200);
+        EXPECT_GE(watch->Ticks(), 100);
+        stopped = true;
+        clock.start();
+        Key(Qt::Key_K);
+    });
+    form->Slideshow().RunHere();
+    ASSERT_TRUE(stopped);
+    EXPECT_LT(clock.elapsed(), 1000) << "the stop waited for the slide";
+    EXPECT_FALSE(s.SlideshowRunning);
+    WaitForOpen(*form);
+    EXPECT_EQ(s.CurrentPhoto, 1);
+    EXPECT_EQ(s.DisplayedPhoto, "a.jpg");
+    EXPECT_NEAR(ViewCentreGrey(), 40, 4);
+    EXPECT_FALSE(s.PhotoList[2].UnreadableMark) << "given up, not failed";
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

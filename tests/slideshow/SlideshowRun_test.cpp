@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -32,10 +33,20 @@ public:
     void OpenPhoto(int index) override
     {
         if (throwOnOpen) throw std::runtime_error("decoder failed");
-        const QString shown = s_.CurrentFolder + "/" + s_.PhotoList[size_t(index)].Name;
-        s_.DisplayedPhoto = s_.PhotoList[size_t(index)].Name;
-        s_.DisplayedFolder = s_.CurrentFolder;
-        (s_.SlideshowRunning ? prepared : onScreen) = shown;
+        decoding_ = 0;
+        if (s_.SlideshowRunning && decodePolls > 0) {
+            decoding_ = index;  // arrives after that many looks at the events
+            pollsLeft_ = decodePolls;
+            return;
+        }
+        Arrive(index);
+    }
+    bool SlidePending() override { return decoding_ != 0; }
+    QString GiveUpSlide() override
+    {
+        if (decoding_ == 0) return QString();
+        ++givenUp;
+        return s_.PhotoList[size_t(std::exchange(decoding_, 0))].Name;
     }
     void DrawStrip(int) override {}
     void NextFolder() override { Enter((folder_ + 1) % int(tree_.size())); }
@@ -58,6 +69,7 @@ public:
     void KeepAwake() override {}
     void ProcessEvents() override
     {
+        if (decoding_ != 0 && --pollsLeft_ <= 0) Arrive(std::exchange(decoding_, 0));
         if (s_.SlideshowWaiting) {
             ++waitPolls;
             if (onWait) onWait();
@@ -69,12 +81,22 @@ public:
     std::vector<QString> slides;  // what each transition brought on screen
     QString prepared, onScreen;
     int transitions = 0, waitPolls = 0;
+    int decodePolls = 0;  // a slide decodes for that many looks at the events
+    int givenUp = 0;
     bool throwOnOpen = false;
     bool endedWithCommands = false, endedRunning = true;
     std::function<void()> onWait, onTransition;
     uint32_t now = 1000;
 
 private:
+    void Arrive(int index)
+    {
+        const QString shown = s_.CurrentFolder + "/" + s_.PhotoList[size_t(index)].Name;
+        s_.DisplayedPhoto = s_.PhotoList[size_t(index)].Name;
+        s_.DisplayedFolder = s_.CurrentFolder;
+        (s_.SlideshowRunning ? prepared : onScreen) = shown;
+    }
+
     void Enter(int index)
     {
         folder_ = index;
@@ -87,6 +109,7 @@ private:
     ViewerState& s_;
     std::vector<Folder> tree_;
     int folder_ = 0;
+    int decoding_ = 0, pollsLeft_ = 0;  // the slide on its way
 };
 
 struct RunFixture : ::testing::Test {
@@ -223,6 +246,32 @@ TEST_P(StopInWait, LeavesThePhotoOnScreenCurrent)
     EXPECT_EQ(s.FolderPositions[1], c.current);
 }
 
+// The same stops while the slide prepared is still decoding (a plug-in
+// slower than the display time): it is given up, never to arrive, and the
+// step back counts it as on screen.
+TEST_P(StopInWait, LeavesThePhotoOnScreenCurrentWhileTheNextSlideStillDecodes)
+{
+    const StopInWaitCase& c = GetParam();
+    Start(c.tree);
+    s.SlideNextFolder = c.nextFolder;
+    s.SlideRepeat = c.repeat;
+    host->onWait = [&] {
+        if (host->transitions != c.stopAtTransition) return;
+        host->decodePolls = 1000000;  // the slides up to here came in a few looks
+        if (host->SlidePending()) Slideshow::RequestStop(s);
+    };
+    host->decodePolls = 3;
+    Slideshow::RunSlideshow(s, *host);
+    EXPECT_EQ(host->log.back(), "end-stopped");
+    EXPECT_EQ(host->givenUp, 1);
+    EXPECT_FALSE(host->SlidePending());
+    EXPECT_EQ(host->onScreen, QString::fromUtf8(c.screen));
+    EXPECT_EQ(s.CurrentFolder, QString::fromUtf8(c.folder));
+    EXPECT_EQ(s.CurrentPhoto, c.current);
+    EXPECT_EQ(s.DisplayedPhoto, s.PhotoList[size_t(s.CurrentPhoto)].Name);
+    EXPECT_EQ(s.FolderPositions[1], c.current);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopInWait,
     ::testing::Values(
@@ -255,6 +304,24 @@ TEST_F(RunFixture, SkipEndsTheWaitAtOnceAndTheRunGoesOn)
     EXPECT_EQ(host->slides.size(), 3u);
     EXPECT_EQ(host->log.back(), "end");
     EXPECT_LT(host->waitPolls, 10);  // one look per wait, not 60 seconds of them
+}
+
+TEST_F(RunFixture, ASlideSlowerThanTheDisplayTimeIsWaitedForBeforeItsTransition)
+{
+    Start({{"/r", 3}});
+    s.SlideNextFolder = s.SlideRepeat = 0;
+    host->decodePolls = 12;  // 3 s of the fake clock against a 1 s display time
+    std::vector<uint32_t> shownAt;
+    host->onTransition = [&] {
+        EXPECT_FALSE(host->SlidePending());
+        shownAt.push_back(host->now);
+    };
+    Slideshow::RunSlideshow(s, *host);
+    EXPECT_EQ(host->slides, Names({"/r/p1.jpg", "/r/p2.jpg", "/r/p3.jpg"}));
+    ASSERT_EQ(shownAt.size(), 3u);
+    for (size_t i = 1; i < shownAt.size(); ++i) EXPECT_GE(shownAt[i] - shownAt[i - 1], 3000u);
+    EXPECT_EQ(host->givenUp, 0);
+    EXPECT_EQ(host->log.back(), "end");
 }
 
 TEST_F(RunFixture, DisplayTimeIsMeasuredFromTheEndOfTheTransition)

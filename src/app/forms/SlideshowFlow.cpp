@@ -146,6 +146,8 @@ public:
     }
 
     void OpenPhoto(int index) override { f_.OpenPhoto(index); }
+    bool SlidePending() override { return f_.Viewer().SlidePending(); }
+    QString GiveUpSlide() override { return f_.Viewer().GiveUpSlide(); }
     void DrawStrip(int direction) override { f_.Strip().DrawStrip(direction, true); }
     void NextFolder() override { FolderStep(true); }
     void PreviousFolder() override { FolderStep(false); }

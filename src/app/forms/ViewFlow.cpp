@@ -24,6 +24,8 @@
 #include "slideshow/forms/FullGamen.h"
 #include "thumbnails/forms/ThumbPanel.h"
 
+#include <utility>
+
 ViewFlow::ViewFlow(TMainForm& form)
     : QObject(&form), f_(form), s_(form.State), display_(form.Display), loader_(new PhotoLoader(this)),
       wholeSensor_(new WholeSensorLoader(this))
@@ -38,6 +40,7 @@ void ViewFlow::OpenPhoto(int index)
     // The newest open wins: the one still decoding is given up, and the
     // sensor of a RAW left behind is no longer developed.
     loader_->Cancel();
+    slide_ = false;
     wholeSensor_->Cancel();
     busy_.reset();
     index = f_.Kvo().AskSaveEdits(index);
@@ -45,14 +48,11 @@ void ViewFlow::OpenPhoto(int index)
     BusyCursor busy;
     if (s_.PanoramaMode != 0) return f_.Panorama().OpenPanes();
     // A slide is drawn off screen; its comments come with the transition.
-    if (s_.SlideshowRunning) {
-        OpenListedPhoto(s_, f_.DisplayedInfo, index, *this);
-        return;
-    }
-    ActiveView().HideComments();
+    if (!s_.SlideshowRunning) ActiveView().HideComments();
     OpenRequest request;
     if (BeginListedOpen(s_, f_.DisplayedInfo, index, *this, request) != OpenOutcome::Decoding) return;
     busy_ = std::make_unique<BusyCursor>();
+    slide_ = s_.SlideshowRunning;
     loader_->Start(std::move(request),
                    [this](const OpenRequest& r, DecodedPhoto& result) { Arrive(r, result); });
 }
@@ -60,8 +60,21 @@ void ViewFlow::OpenPhoto(int index)
 void ViewFlow::Arrive(const OpenRequest& request, DecodedPhoto& result)
 {
     busy_.reset();
+    const bool slide = std::exchange(slide_, false);
     BusyCursor busy;  // the render that follows
-    if (FinishListedOpen(s_, request, result, *this) == OpenOutcome::Shown) f_.Comments().RedrawAll();
+    if (FinishListedOpen(s_, request, result, *this) == OpenOutcome::Shown && !slide) f_.Comments().RedrawAll();
+}
+
+bool ViewFlow::SlidePending() const { return slide_ && loader_->Pending(); }
+
+QString ViewFlow::GiveUpSlide()
+{
+    if (!SlidePending()) return QString();
+    const QString name = loader_->PendingRequest()->Name;
+    loader_->Cancel();
+    busy_.reset();
+    slide_ = false;
+    return name;
 }
 
 void ViewFlow::SettleOpen() { loader_->Settle(); }

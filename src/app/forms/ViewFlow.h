@@ -27,9 +27,13 @@ public:
 
     // Opens entry `index` of the photo list, after the unsaved-edits prompt.
     // The decode runs on a worker: the photo arrives later, unless the open
-    // is one of a slideshow's or of the panorama's panes. A newer open
-    // replaces one still decoding.
+    // is one of the panorama's panes. A newer open replaces one still
+    // decoding. A slideshow's slide arrives in its buffer while the run waits.
     void OpenPhoto(int index);
+    // A slide of the running slideshow is decoding.
+    bool SlidePending() const;
+    // Gives up the slide still decoding: the name of its entry, empty when none was.
+    QString GiveUpSlide();
     // A photo being decoded arrives now (waited for); nothing when none is.
     void SettleOpen();
     bool OpenPending() const;
@@ -77,6 +81,7 @@ private:
     PhotoLoader* loader_;
     WholeSensorLoader* wholeSensor_;  // a zoomed RAW's whole sensor
     std::unique_ptr<BusyCursor> busy_;  // while a photo is decoding
+    bool slide_ = false;                // the photo decoding is a slideshow's slide
     FitPicture* drawnAhead_ = nullptr;  // during the render of a photo just opened
     int drawnAheadShown_ = 0;
 };
