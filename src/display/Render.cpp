@@ -92,7 +92,14 @@ RenderResult RenderView(ViewerState& state, DisplayState& display, const RenderT
     // drawn ahead under the same key holds the same bytes.
     if (ahead && ahead->Drawn && ahead->Key == key) {
         std::swap(state.FrameImage, ahead->Frame);
-        target.Picture.CopyRect(ahead->Picture, 0, 0, areaWidth, areaHeight, target.OriginX, target.OriginY);
+        // A picture the size of the whole target is taken as it is (6 MB
+        // not copied on the window's thread at 200 %).
+        const Dib& drawn = ahead->Picture;
+        if (target.OriginX == 0 && target.OriginY == 0 && drawn.Width() == target.Picture.Width() &&
+            drawn.Height() == target.Picture.Height())
+            std::swap(target.Picture, ahead->Picture);
+        else
+            target.Picture.CopyRect(drawn, 0, 0, areaWidth, areaHeight, target.OriginX, target.OriginY);
         ahead->Drawn = false;  // taken
     } else {
         DrawFitFrame(state.SourceImage, key, state.FrameImage);

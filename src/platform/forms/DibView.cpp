@@ -53,21 +53,8 @@ __attribute__((target("ssse3"))) void BgrToRgb32Ssse3(const uint8_t* in, uint32_
 }
 #endif
 
-// Qt draws a BGR888 image pixel by pixel through a generic path (6 ms for the
-// 1600 x 1200 view of a screen at 200 %): a large picture (the view, full
-// screen) is turned into the screen's own format first, in one buffer kept
-// for the next paint, and then copied; small ones are drawn as they are.
-QImage ScreenImage(const Dib& picture, double ratio)
+void ConvertRows(const Dib& picture, QImage& out)
 {
-    if (int64_t(picture.Width()) * picture.Height() < 256 * 256) {
-        QImage image = DibAsImage(picture);
-        image.setDevicePixelRatio(ratio);
-        return image;
-    }
-    static QImage work;
-    if (work.width() != picture.Width() || work.height() != picture.Height())
-        work = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
-    work.setDevicePixelRatio(ratio);
 #if defined(__x86_64__)
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     const auto convert = ssse3 ? BgrToRgb32Ssse3 : BgrToRgb32;
@@ -75,8 +62,35 @@ QImage ScreenImage(const Dib& picture, double ratio)
     const auto convert = BgrToRgb32;
 #endif
     for (int y = 0; y < picture.Height(); ++y)
-        convert(picture.Row(y), reinterpret_cast<uint32_t*>(work.scanLine(y)), picture.Width());
-    return work;
+        convert(picture.Row(y), reinterpret_cast<uint32_t*>(out.scanLine(y)), picture.Width());
+}
+
+// Qt draws a BGR888 image pixel by pixel through a generic path (6 ms for the
+// 1600 x 1200 view of a screen at 200 %, 0.3 ms for its histogram): every
+// picture is turned into the screen's own format first and then copied; a
+// large one (the view, full screen) in one buffer kept for the next paint.
+QImage ScreenImage(const Dib& picture, double ratio)
+{
+    static QImage work;
+    QImage fresh;
+    // Written in place: the copy returned by the last paint is gone by now.
+    QImage& image = int64_t(picture.Width()) * picture.Height() >= 256 * 256 ? work : fresh;
+    if (image.width() != picture.Width() || image.height() != picture.Height())
+        image = QImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    ConvertRows(picture, image);
+    return image;
+}
+
+// A small picture (a thumbnail) blended up to `dots`. Qt's smooth scaling
+// takes a BGR888 image through a generic path at four times the cost of
+// RGB32 (0.27 against 0.07 ms for a strip cell at 200 %, sixteen paints a
+// step): the rows are turned into RGB32 first.
+QImage Blended(const Dib& picture, QSize dots)
+{
+    QImage rgb32(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    ConvertRows(picture, rgb32);
+    return rgb32.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
@@ -84,17 +98,16 @@ QImage ScreenImage(const Dib& picture, double ratio)
 void PaintPicture(QPainter& painter, const Dib& picture, double ratio, bool smooth)
 {
     if (picture.IsEmpty()) return;
-    const QImage image = ScreenImage(picture, ratio);
     // Only where the screen enlarges the picture: dot for dot stays exact.
     const double screen = painter.device()->devicePixelRatioF();
     if (smooth && screen != ratio) {
         const QSize dots(int(std::lround(picture.Width() * screen / ratio)),
                          int(std::lround(picture.Height() * screen / ratio)));
-        QImage blended = image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage blended = Blended(picture, dots);
         blended.setDevicePixelRatio(screen);
         return painter.drawImage(0, 0, blended);
     }
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, ScreenImage(picture, ratio));
 }
 
 void DibView::paintEvent(QPaintEvent*)

@@ -20,6 +20,10 @@ bool ShowEntry(ViewerState& s, int p, DibView* cell, ThumbnailFeed* feed)
 {
     if (p < 1 || p > s.PhotoCount || s.PhotoList[p].Name.isEmpty()) return false;
     PhotoEntry& entry = s.PhotoList[p];
+    // A thumbnail in hand is painted with the others when the draw is done
+    // (a step redraws all eight cells: one paint, not eight); one made or
+    // read here is shown at once, so that a slow strip shows progress.
+    const bool inHand = entry.ThumbLoaded;
     if (feed) {
         feed->Need(p);
     } else if (!entry.ThumbLoaded) {
@@ -28,7 +32,8 @@ bool ShowEntry(ViewerState& s, int p, DibView* cell, ThumbnailFeed* feed)
     }
     if (entry.ThumbLoaded && entry.ThumbImage) {
         cell->Picture().CopyRect(*entry.ThumbImage, 0, 0, Strip::CellWidth, Strip::CellHeight, 0, 0);
-        cell->repaint();
+        if (inHand) cell->update();
+        else cell->repaint();
     }
     return true;
 }
