@@ -7,14 +7,9 @@
 
 namespace {
 
-bool HugePagesOffered()
-{
-    QFile mode("/sys/kernel/mm/transparent_hugepage/enabled");
-    return mode.open(QIODevice::ReadOnly) && !mode.readAll().contains("[never]");
-}
-
-// The kB of huge pages backing the mapping that holds address.
-long HugeKbAt(const void* address)
+// A figure of /proc/self/smaps (e.g. "Rss:") for the mapping that holds
+// address; -1 when nothing is mapped there.
+long MappedKbAt(const void* address, const QByteArray& field)
 {
     QFile maps("/proc/self/smaps");
     if (!maps.open(QIODevice::ReadOnly)) return -1;
@@ -27,12 +22,21 @@ long HugeKbAt(const void* address)
             const uintptr_t from = line.left(dash).toULongLong(&ok, 16);
             const uintptr_t to = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
             if (ok) inside = from <= at && at < to;
-        } else if (inside && line.startsWith("AnonHugePages:")) {
-            return line.mid(14).trimmed().split(' ').first().toLong();
+        } else if (inside && line.startsWith(field)) {
+            return line.mid(field.size()).trimmed().split(' ').first().toLong();
         }
     }
     return -1;
 }
+
+bool HugePagesOffered()
+{
+    QFile mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    return mode.open(QIODevice::ReadOnly) && !mode.readAll().contains("[never]");
+}
+
+// The kB of huge pages backing the mapping that holds address.
+long HugeKbAt(const void* address) { return MappedKbAt(address, "AnonHugePages:"); }
 
 }  // namespace
 
@@ -57,4 +61,26 @@ TEST(PixelMemory, PicturesAreBlackAndCopyAcrossSizes)
         EXPECT_EQ(d.Row(h - 1)[3 * (w - 1)], 0) << w;
         EXPECT_EQ(copy.Row(h - 1)[3 * (w - 1)], 7) << w;
     }
+}
+
+// A photo's block let go is the next photo's: stepping through photos of one
+// camera takes no fresh memory. A picture of quite another size gets its own.
+TEST(PixelMemory, TheLastLargeBlockLetGoServesThePictureAfterIt)
+{
+    constexpr long PhotoKb = 6000 * 4000 * 3 / 1024;
+    const uint8_t* first = nullptr;
+    {
+        Dib photo(6000, 4000);
+        first = photo.Bits();
+    }
+    EXPECT_GE(MappedKbAt(first, "Rss:"), PhotoKb) << "the block let go is kept in memory";
+    {
+        Dib next(6000, 3990);
+        EXPECT_EQ(next.Bits(), first);
+        EXPECT_EQ(next.Row(3989)[17999], 0) << "a block kept is black again for a new picture";
+        next.Row(3989)[17999] = 9;
+    }
+    Dib smaller(2000, 1500);  // 9 MB: the 72 MB block would be mostly waste
+    EXPECT_NE(smaller.Bits(), first);
+    EXPECT_GE(MappedKbAt(first, "Rss:"), PhotoKb);
 }
