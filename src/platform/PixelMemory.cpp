@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <utility>
 
 #include <sys/mman.h>
 
@@ -18,31 +17,55 @@ constexpr size_t HugeFrom = size_t(8) << 20;
 bool huge(size_t bytes) { return bytes >= HugeFrom; }
 size_t rounded(size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
 
-// The last large block let go, kept for the next picture of about its size.
-// A fresh block is memory the system may have to find and clear anew: on
-// virtual machines that hand freed memory back to the host, faulting a 24 MP
-// picture's block in again cost as much as decoding the photo. Stepping
-// through photos frees one such block for each one it takes.
-struct Spare {
-    std::mutex lock;
-    void* block = nullptr;
-    size_t bytes = 0;
+// The last large blocks let go, kept for the next pictures of about their
+// size. A fresh block is memory the system may have to find and clear anew:
+// on virtual machines that hand freed memory back to the host, faulting a
+// 24 MP picture's block in again cost as much as decoding the photo. Opening
+// a photo frees the one it replaces, and the photos decoded ahead of it
+// free theirs, one for each they take.
+constexpr int Kept = 2;
+
+struct Block {
+    void* At = nullptr;
+    size_t Bytes = 0;
 };
 
-Spare& spare()
+struct Spares {
+    std::mutex lock;
+    Block blocks[Kept];  // the most recent first
+};
+
+Spares& spares()
 {
-    static Spare kept;
+    static Spares kept;
     return kept;
 }
 
-// The spare when it fits: not smaller, and not more than twice as large.
+// A spare that fits: not smaller, and not more than twice as large.
 void* takeSpare(size_t bytes)
 {
-    Spare& s = spare();
+    Spares& s = spares();
     const std::lock_guard guard(s.lock);
-    if (!s.block || s.bytes < bytes || s.bytes / 2 > bytes) return nullptr;
-    s.bytes = 0;
-    return std::exchange(s.block, nullptr);
+    for (int i = 0; i < Kept; ++i) {
+        const Block b = s.blocks[i];
+        if (!b.At || b.Bytes < bytes || b.Bytes / 2 > bytes) continue;
+        for (int j = i; j + 1 < Kept; ++j) s.blocks[j] = s.blocks[j + 1];
+        s.blocks[Kept - 1] = Block{};
+        return b.At;
+    }
+    return nullptr;
+}
+
+// Keeps the block; the oldest spare, when there are as many as are kept, is
+// returned for freeing.
+void* keepSpare(void* block, size_t bytes)
+{
+    Spares& s = spares();
+    const std::lock_guard guard(s.lock);
+    void* oldest = s.blocks[Kept - 1].At;
+    for (int j = Kept - 1; j > 0; --j) s.blocks[j] = s.blocks[j - 1];
+    s.blocks[0] = Block{block, bytes};
+    return oldest;
 }
 
 }  // namespace
@@ -60,14 +83,7 @@ void* Allocate(size_t bytes)
 void Release(void* block, size_t bytes)
 {
     if (!huge(bytes)) return ::operator delete(block);
-    Spare& s = spare();
-    void* older = nullptr;
-    {
-        const std::lock_guard guard(s.lock);
-        older = std::exchange(s.block, block);
-        s.bytes = rounded(bytes);
-    }
-    std::free(older);
+    std::free(keepSpare(block, rounded(bytes)));
 }
 
 }  // namespace PixelMemory
