@@ -14,6 +14,7 @@
 #include "support/Fixtures.h"
 #include "support/PhotoFixtures.h"
 #include "support/WindowProbe.h"
+#include "thumbnails/forms/ThumbPanel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -23,6 +24,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,25 +70,37 @@ double UniformBlockShare(const QImage& shot, const QRect& area)
     return blocks ? double(uniform) / blocks : 0.0;
 }
 
-// Among the 2 x 2 blocks at even places that hold any ink (non-black dots),
-// the share whose four dots are one colour: text enlarged twice is all such
-// blocks, text drawn in the screen's dots rarely.
-double UniformInkBlockShare(const QImage& shot)
+// Among the 2 x 2 blocks at even places within `area` that hold any ink
+// (dots not of the background colour), the share whose four dots are one
+// colour: text enlarged twice is all such blocks, text drawn in the screen's
+// dots rarely.
+double UniformInkBlockShare(const QImage& shot, const QRect& area, QRgb background)
 {
+    const uint8_t paper[3] = {uint8_t(qRed(background)), uint8_t(qGreen(background)), uint8_t(qBlue(background))};
     int uniform = 0, blocks = 0;
-    for (int y = 0; y + 1 < shot.height(); y += 2) {
+    for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2) {
         const auto* top = shot.constScanLine(y);
         const auto* below = shot.constScanLine(y + 1);
-        for (int x = 0; x + 1 < shot.width(); x += 2) {
-            const uint8_t* a = top + 3 * x;
-            const uint8_t* c = below + 3 * x;
-            const int ink = a[0] + a[1] + a[2] + a[3] + a[4] + a[5] + c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
-            if (ink == 0) continue;
+        for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
+            const uint8_t* dots[4] = {top + 3 * x, top + 3 * x + 3, below + 3 * x, below + 3 * x + 3};
+            if (std::all_of(dots, dots + 4, [&](const uint8_t* d) { return memcmp(d, paper, 3) == 0; })) continue;
             ++blocks;
-            uniform += memcmp(a, a + 3, 3) == 0 && memcmp(a, c, 3) == 0 && memcmp(a, c + 3, 3) == 0;
+            uniform += std::all_of(dots, dots + 4, [&](const uint8_t* d) { return memcmp(d, dots[0], 3) == 0; });
         }
     }
     return blocks ? double(uniform) / blocks : 1.0;
+}
+int DarkDots(const QImage& shot)
+{
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 96;
+    return dark;
+}
+
+double UniformInkBlockShare(const QImage& shot)
+{
+    return UniformInkBlockShare(shot, shot.rect(), qRgb(0, 0, 0));
 }
 
 class ScaledViewTest : public ::testing::Test {
@@ -255,6 +270,49 @@ TEST_F(ScaledViewTest, StripThumbnailsAreBlendedOnAScaledScreen)
         // The photo's rows (the 3:2 photo leaves black bars above and below).
         EXPECT_LT(UniformBlockShare(shot, QRect(0, Dots(15), Dots(80), Dots(30))), 0.2);
     }
+}
+
+// The strip's hover name label and the extension tag over the cell are drawn
+// in the screen's dots, though the cell's thumbnail stays 80 x 60; leaving
+// the cell puts its band back.
+TEST_F(ScaledViewTest, TheStripsHoverLabelAndTagAreDrawnInTheScreensDots)
+{
+    auto* cell = Control<DibView>(*form, "ThumbImg4");  // the photo on view
+    ASSERT_TRUE(WaitUntil([&] { return cell->Picture().Row(30)[3 * 40] != 128; }, 20000));
+    QApplication::processEvents();
+    const QImage plain = ScreenDots(*cell);
+    form->Strip().SetHoverControl(cell);
+    form->Strip().TrackHover();
+    ASSERT_EQ(form->Strip().HoverCell(), 4);
+    const QRgb paleYellow = qRgb(255, 255, 208);
+
+    auto* label = Control<DibView>(*form, "NameImg");
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(QSize(label->Picture().Width(), label->Picture().Height()),
+              QSize(Dots(label->width()), Dots(label->height())));
+    const QImage name = ScreenDots(*label);
+    EXPECT_TRUE(ShowsDotForDot(name, label->Picture()));
+    EXPECT_EQ(name.pixel(Dots(label->width()) - 1, Dots(8)), qRgb(0, 0, 0));  // the frame's right edge
+    const QRect inside(Dots(2), Dots(2), Dots(label->width() - 4), Dots(label->height() - 4));
+    EXPECT_GT(DarkDots(name.copy(inside)), 0);  // the name
+    if (Ratio() != 1.0) {
+        EXPECT_LT(UniformInkBlockShare(name, inside, paleYellow), 0.5);
+    }
+
+    // ".JPG": four characters of 6 pixels, their band from x = 75 - 24.
+    const QRect band(Dots(51), Dots(44), Dots(26), Dots(13));
+    const QImage tag = ScreenDots(*cell).copy(band);
+    ASSERT_EQ(cell->Picture().Row(44)[3 * 60], 208);  // the cell's own picture carries the tag as well
+    EXPECT_EQ(tag.pixel(0, 0), paleYellow);
+    EXPECT_GT(DarkDots(tag), 0);  // the text
+    if (Ratio() != 1.0) {
+        EXPECT_LT(UniformInkBlockShare(tag, tag.rect(), paleYellow), 0.5);
+    }
+
+    form->Strip().ClearHighlight();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_EQ(ScreenDots(*cell), plain);
 }
 
 // Comments are drawn in the screen's dots, and a saved picture carries them

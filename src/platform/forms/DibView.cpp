@@ -110,9 +110,27 @@ void PaintPicture(QPainter& painter, const Dib& picture, double ratio, bool smoo
     painter.drawImage(0, 0, ScreenImage(picture, ratio));
 }
 
+void DibView::SetOverlay(Dib picture, QPoint at, double ratio)
+{
+    overlay_ = std::move(picture);
+    overlayAt_ = at;
+    overlayRatio_ = ratio > 0 ? ratio : 1.0;
+    update();
+}
+
+void DibView::ClearOverlay()
+{
+    if (overlay_.IsEmpty()) return;
+    overlay_.Clear();
+    update();
+}
+
 void DibView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (picture_.IsEmpty()) return painter.fillRect(rect(), QColor(128, 128, 128));
     PaintPicture(painter, picture_, pictureRatio_, smooth_);
+    if (overlay_.IsEmpty()) return;
+    painter.translate(overlayAt_);
+    PaintPicture(painter, overlay_, overlayRatio_, false);
 }

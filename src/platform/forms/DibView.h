@@ -31,6 +31,12 @@ public:
     // A small photo (a thumbnail) enlarged by a scaled screen is blended
     // rather than shown in blocks.
     void SetSmoothScaling(bool smooth) { smooth_ = smooth; }
+    // A picture laid over this one, its top left at `at` (logical pixels) and
+    // `ratio` of its pixels per logical pixel: text drawn in the screen's
+    // dots over a picture that the screen enlarges.
+    void SetOverlay(Dib picture, QPoint at, double ratio);
+    void ClearOverlay();
+    const Dib& Overlay() const { return overlay_; }
 
 signals:
     void mousePressed(QMouseEvent* event);
@@ -49,4 +55,7 @@ private:
     Dib picture_;
     double pictureRatio_ = 1.0;
     bool smooth_ = false;
+    Dib overlay_;
+    QPoint overlayAt_;
+    double overlayRatio_ = 1.0;
 };

@@ -140,6 +140,7 @@ void TThumbPanel::GreyCells()
 {
     for (int cell = 1; cell <= Strip::CellCount; ++cell) {
         ThumbImg[cell]->Picture().Fill(128, 128, 128);
+        ThumbImg[cell]->ClearOverlay();
         ThumbImg[cell]->update();
     }
     emit greyed();
