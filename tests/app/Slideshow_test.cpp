@@ -232,6 +232,7 @@ TEST_F(SlideshowWindowTest, PanoramaFourShowsFourPhotosInTheGridAndStepsByFour)
 {
     Show(1);
     form->MenuItem("Panoramic4Menu")->trigger();
+    WaitForOpen(*form);  // the panes decode on a worker
     const ViewerState& s = form->State;
     EXPECT_EQ(s.PanoramaMode, 3);
     EXPECT_EQ(s.PaneCount, 4);
@@ -252,10 +253,45 @@ TEST_F(SlideshowWindowTest, PanoramaFourShowsFourPhotosInTheGridAndStepsByFour)
     EXPECT_EQ(redAt(200, 450), 0);
 }
 
+// The panes of a slide decode one after another: the run's wait lasts
+// until the last one has come, however early the next key ends it.
+TEST_F(SlideshowWindowTest, APanoramaSlideshowBringsEachPairWhole)
+{
+    // Photo 4 large enough to take a while, its colour as before.
+    Dib large(4000, 3000);
+    large.Fill(uint8_t(RedOf(4)), 100, 50);
+    ASSERT_TRUE(JpegCodec::EncodeToFile(photos.file("p04.jpg"), large, 95));
+    Show(1);
+    form->MenuItem("PanoramicMenu")->trigger();
+    WaitForOpen(*form);
+    form->State.SlideEffect = 0;
+    std::vector<std::pair<int, int>> seen;
+    int ticks = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (!form->State.SlideshowRunning || form->State.SlideTransitionRunning) return;
+        const std::pair<int, int> panes{PhotoAt(ViewPicture(), 200, 300), PhotoAt(ViewPicture(), 600, 300)};
+        if (seen.empty() || seen.back() != panes) seen.push_back(panes);
+        if (++ticks % 4 != 0) return;
+        // Sent bare: the fixture's key would wait for the slide itself.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
+        QApplication::sendEvent(Control<QPushButton>(*form, "DummyBtn"), &press);
+    });
+    sampler.start(5);
+    RunFromMenu();
+    sampler.stop();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 6}, {6, 0}}));
+    EXPECT_EQ(form->State.PaneState[1].DisplayedPhoto, "p06.jpg");
+    EXPECT_TRUE(form->State.PaneState[2].DisplayedPhoto.isEmpty());
+    EXPECT_EQ(PhotoAt(ViewPicture(), 200, 300), 6);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
 TEST_F(SlideshowWindowTest, DoubleClickOnTheLeftHalfOfAReversedPairOpensThatPhotoAlone)
 {
     Show(2);
     form->MenuItem("PanoramicRLMenu")->trigger();
+    WaitForOpen(*form);  // the panes decode on a worker
     EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 600 + 2]), RedOf(2), 12);  // pane 1 on the right
     EXPECT_NEAR(int(ViewPicture().Row(300)[3 * 200 + 2]), RedOf(3), 12);
     emit Control<TPhotoView>(*form, "ViewImg")->doubleClicked(QPoint(100, 300));
@@ -370,6 +406,7 @@ TEST_F(SlideshowWindowTest, APaneWhoseKvoFileHasZoomOnShowsZoomed)
     ASSERT_GT(kvo, 1);
     Show(kvo - 1);
     form->MenuItem("PanoramicMenu")->trigger();
+    WaitForOpen(*form);  // the panes decode on a worker
     ASSERT_TRUE(IsKvoName(form->State.PaneState[2].DisplayedPhoto));
     // Fitted, the small photo would stand in the middle of the right pane with
     // black around it; zoomed it fills the pane to its left edge.
@@ -387,6 +424,7 @@ TEST_F(SlideshowWindowTest, APaneWhoseKvoFileHasZoomOnShowsZoomed)
     ASSERT_TRUE(form->State.ZoomActive);
     ASSERT_NE(Control<QLabel>(*form, "RitsuLbl")->text(), "   %");
     form->MenuItem("PanoramicMenu")->trigger();
+    WaitForOpen(*form);  // the panes decode on a worker
     EXPECT_EQ(PhotoAt(ViewPicture(), 5, 300), 2);
     EXPECT_EQ(Control<QLabel>(*form, "RitsuLbl")->text(), "   %");
     EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), "【パノラマモード】");

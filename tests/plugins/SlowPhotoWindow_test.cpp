@@ -5,6 +5,7 @@
 #include "app/forms/FullScreenFlow.h"
 #include "app/forms/Main.h"
 #include "app/forms/SlideshowFlow.h"
+#include "app/forms/ViewFlow.h"
 #include "decode/JpegCodec.h"
 #include "display/forms/PhotoView.h"
 #include "folders/PhotoList.h"
@@ -249,6 +250,48 @@ TEST_F(SlowPhotoWindowTest, ASlideshowWaitsForASlowSlideWithTheWindowLiveAndStop
     EXPECT_NEAR(ViewCentreGrey(), 40, 4);
     EXPECT_FALSE(s.PhotoList[2].UnreadableMark) << "given up, not failed";
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// Two panes, the plug-in asleep on the right one's photo: the left pane is
+// drawn as its photo comes, the window goes on, and X meanwhile moves the
+// panorama on to the next two photos.
+TEST_F(SlowPhotoWindowTest, PanesComeEachAsItsPhotoIsDecodedAndXGoesPastASlowOne)
+{
+    ViewerState& s = form->State;
+    s.CurrentPhoto = 1;
+    form->OpenPhoto(1);
+    ASSERT_TRUE(WaitUntil([&] { return s.DisplayedPhoto == "a.jpg"; }));
+    const Dib& view = form->View().Picture();
+    auto paneGrey = [&view](int pane) { return int(view.Row(view.Height() / 2)[3 * (view.Width() * (2 * pane - 1) / 4) + 1]); };
+
+    TickWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    form->MenuItem("PanoramicMenu")->trigger();  // a | b
+    EXPECT_LT(clock.elapsed(), 1000) << "the panes were waited for";
+    ASSERT_EQ(s.PanoramaMode, 1);
+    ASSERT_TRUE(WaitUntil([&] { return paneGrey(1) != 0; }, 2000));
+    WaitUntil([] { return false; }, 1000);
+    EXPECT_LT(watch.LongestGapMs(), 200);
+    EXPECT_NEAR(paneGrey(1), 40, 4);
+    EXPECT_EQ(paneGrey(2), 0);  // b still decoding
+    EXPECT_EQ(s.PaneState[1].DisplayedPhoto, "a.jpg");
+    EXPECT_TRUE(form->Viewer().OpenPending());
+
+    Key(Qt::Key_X);  // c | d, long before the plug-in is given up
+    EXPECT_EQ(s.CurrentPhoto, 3);
+    ASSERT_TRUE(WaitUntil([&] { return !form->Viewer().OpenPending(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_NEAR(paneGrey(1), 200, 4);
+    EXPECT_NEAR(paneGrey(2), 120, 4);
+    EXPECT_EQ(s.PaneState[1].DisplayedPhoto, "c.jpg");
+    EXPECT_EQ(s.PaneState[2].DisplayedPhoto, "d.jpg");
+    EXPECT_EQ(s.DisplayedPhoto, "c.jpg");
+    EXPECT_EQ(s.PaneCount, 2);
+    EXPECT_EQ(Control<QLabel>(*form, "JoutaiLbl")->text(), QStringLiteral("【パノラマモード】"));
+    EXPECT_FALSE(s.PhotoList[2].UnreadableMark) << "given up, not failed";
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_LT(watch.LongestGapMs(), 200);
 }
 
 }  // namespace

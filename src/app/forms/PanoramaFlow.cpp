@@ -66,6 +66,7 @@ void PanoramaFlow::PaneDoubleClick(QPoint at)
 {
     ViewerState& s = f_.State;
     if (s.PanoramaMode == 0 || !s.CommandsEnabled) return;
+    f_.Viewer().SettleOpen();  // the panes asked for
     const int pane = Panorama::PaneAt(s.PanoramaMode, at.x(), at.y(), s.ViewWidth, s.ViewHeight);
     const PhotoEditState chosen = s.PaneState[size_t(pane)];
     if (chosen.DisplayedPhoto.isEmpty()) return;  // a black pane holds no photo
@@ -80,31 +81,66 @@ void PanoramaFlow::PaneDoubleClick(QPoint at)
 void PanoramaFlow::OpenPanes()
 {
     ViewerState& s = f_.State;
-    const int mode = s.PanoramaMode;
-    const int panes = Panorama::PaneCount(mode);
-    const std::array<int, 5> entries =
-        Panorama::PaneEntries(mode, s.CurrentPhoto, s.StripDirection, s.PhotoCount);
-    const int viewWidth = s.ViewWidth, viewHeight = s.ViewHeight;
+    fill_ = Fill{};
+    fill_.Mode = s.PanoramaMode;
+    fill_.Panes = Panorama::PaneCount(fill_.Mode);
+    fill_.Entries = Panorama::PaneEntries(fill_.Mode, s.CurrentPhoto, s.StripDirection, s.PhotoCount);
+    fill_.ViewWidth = s.ViewWidth;
+    fill_.ViewHeight = s.ViewHeight;
+    for (int n = 1; n <= fill_.Panes; ++n) s.PaneState[size_t(n)] = PhotoEditState{};
     if (!s.SlideshowRunning) f_.Viewer().ActiveView().HideComments();
     f_.Viewer().RenderPicture().Fill(0, 0, 0);
-    filling_ = true;
-    for (int n = 1; n <= panes; ++n) {
-        s.PaneState[size_t(n)] = PhotoEditState{};
-        if (entries[size_t(n)] == 0) continue;  // past an end of the list: black
-        const QRect pane = Panorama::PaneRect(mode, n, viewWidth, viewHeight);
-        s.ViewWidth = pane.width();
-        s.ViewHeight = pane.height();
-        f_.Display.PaneOriginX = pane.left();
-        f_.Display.PaneOriginY = pane.top();
-        OpenListedPhoto(s, f_.DisplayedInfo, entries[size_t(n)], f_.Viewer());
-        s.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(s);
+    OpenNextPane();
+}
+
+void PanoramaFlow::OpenNextPane()
+{
+    ViewerState& s = f_.State;
+    while (fill_.Next <= fill_.Panes) {
+        const int n = fill_.Next++;
+        const int entry = fill_.Entries[size_t(n)];
+        if (entry == 0) continue;  // past an end of the list: black
+        OpenRequest request;
+        OpenOutcome begun = OpenOutcome::Dropped;
+        InPane(n, [&] { begun = BeginListedOpen(s, f_.DisplayedInfo, entry, f_.Viewer(), request); });
+        if (begun != OpenOutcome::Decoding) {
+            s.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(s);
+            continue;
+        }
+        f_.Viewer().DecodePane(std::move(request), [this, n](const OpenRequest& r, DecodedPhoto& result) {
+            ViewerState& state = f_.State;
+            OpenOutcome finished = OpenOutcome::Dropped;
+            InPane(n, [&] { finished = FinishListedOpen(state, r, result, f_.Viewer()); });
+            if (finished != OpenOutcome::Dropped) state.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(state);
+            f_.Viewer().ActiveView().update();
+            OpenNextPane();
+        });
+        return;
     }
+    FinishPanes();
+}
+
+void PanoramaFlow::InPane(int n, const std::function<void()>& work)
+{
+    ViewerState& s = f_.State;
+    const QRect pane = Panorama::PaneRect(fill_.Mode, n, fill_.ViewWidth, fill_.ViewHeight);
+    s.ViewWidth = pane.width();
+    s.ViewHeight = pane.height();
+    f_.Display.PaneOriginX = pane.left();
+    f_.Display.PaneOriginY = pane.top();
+    filling_ = true;
+    work();
     filling_ = false;
-    s.ViewWidth = viewWidth;
-    s.ViewHeight = viewHeight;
+    s.ViewWidth = fill_.ViewWidth;
+    s.ViewHeight = fill_.ViewHeight;
     f_.Display.PaneOriginX = f_.Display.PaneOriginY = 0;
+}
+
+void PanoramaFlow::FinishPanes()
+{
+    ViewerState& s = f_.State;
     static_cast<PhotoEditState&>(s) = s.PaneState[1];
-    s.PaneCount = panes;
+    s.PaneCount = fill_.Panes;
     s.ZoomActive = false;
     f_.Viewer().ClearHistogramNow();
     f_.Viewer().ActiveView().ResetCursor();
@@ -114,4 +150,11 @@ void PanoramaFlow::OpenPanes()
     f_.Henshu().SetJoutai(QStringLiteral("【パノラマモード】"));
     f_.Comments().RedrawAll();
     f_.Viewer().ActiveView().update();
+}
+
+QString PanoramaFlow::PendingPhoto() const
+{
+    const int entry = fill_.Entries[1];
+    const ViewerState& s = f_.State;
+    return entry >= 1 && entry <= s.PhotoCount ? s.PhotoList[size_t(entry)].Name : QString();
 }

@@ -40,7 +40,7 @@ void ViewFlow::OpenPhoto(int index)
     // The newest open wins: the one still decoding is given up, and the
     // sensor of a RAW left behind is no longer developed.
     loader_->Cancel();
-    slide_ = false;
+    slide_ = pane_ = false;
     wholeSensor_->Cancel();
     busy_.reset();
     index = f_.Kvo().AskSaveEdits(index);
@@ -65,26 +65,44 @@ void ViewFlow::Arrive(const OpenRequest& request, DecodedPhoto& result)
     if (FinishListedOpen(s_, request, result, *this) == OpenOutcome::Shown && !slide) f_.Comments().RedrawAll();
 }
 
+void ViewFlow::DecodePane(OpenRequest request, std::function<void(const OpenRequest&, DecodedPhoto&)> arrived)
+{
+    busy_ = std::make_unique<BusyCursor>();
+    slide_ = s_.SlideshowRunning;
+    pane_ = true;
+    loader_->Start(std::move(request),
+                   [this, arrived = std::move(arrived)](const OpenRequest& r, DecodedPhoto& result) {
+                       busy_.reset();
+                       slide_ = pane_ = false;
+                       arrived(r, result);  // may ask for the next pane
+                   });
+}
+
 bool ViewFlow::SlidePending() const { return slide_ && loader_->Pending(); }
 
 QString ViewFlow::GiveUpSlide()
 {
     if (!SlidePending()) return QString();
-    const QString name = loader_->PendingRequest()->Name;
+    const QString name = PendingPhoto();
     loader_->Cancel();
     busy_.reset();
-    slide_ = false;
+    slide_ = pane_ = false;
     return name;
 }
 
-void ViewFlow::SettleOpen() { loader_->Settle(); }
+void ViewFlow::SettleOpen()
+{
+    // The panes come one after another: each one's arrival asks for the next.
+    while (loader_->Pending()) loader_->Settle();
+}
 
 bool ViewFlow::OpenPending() const { return loader_->Pending(); }
 
 QString ViewFlow::PendingPhoto() const
 {
     const OpenRequest* request = loader_->PendingRequest();
-    return request && request->Folder == s_.CurrentFolder ? request->Name : QString();
+    if (!request || request->Folder != s_.CurrentFolder) return QString();
+    return pane_ ? f_.Panorama().PendingPhoto() : request->Name;
 }
 
 TPhotoView& ViewFlow::ActiveView() const

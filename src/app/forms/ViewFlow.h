@@ -7,6 +7,7 @@
 #include "layout/WindowLayout.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class BusyCursor;
@@ -34,7 +35,11 @@ public:
     bool SlidePending() const;
     // Gives up the slide still decoding: the name of its entry, empty when none was.
     QString GiveUpSlide();
-    // A photo being decoded arrives now (waited for); nothing when none is.
+    // A pane's photo decodes as an open does (a newer open replaces it);
+    // arrived runs on the window's thread.
+    void DecodePane(OpenRequest request, std::function<void(const OpenRequest&, DecodedPhoto&)> arrived);
+    // A photo being decoded arrives now (waited for), and every pane being
+    // opened; nothing when none is.
     void SettleOpen();
     bool OpenPending() const;
     // The name of the photo being decoded (empty when none is).
@@ -82,6 +87,7 @@ private:
     WholeSensorLoader* wholeSensor_;  // a zoomed RAW's whole sensor
     std::unique_ptr<BusyCursor> busy_;  // while a photo is decoding
     bool slide_ = false;                // the photo decoding is a slideshow's slide
+    bool pane_ = false;                 // the photo decoding is a panorama pane's
     FitPicture* drawnAhead_ = nullptr;  // during the render of a photo just opened
     int drawnAheadShown_ = 0;
 };
