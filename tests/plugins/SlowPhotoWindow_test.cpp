@@ -262,7 +262,9 @@ TEST_F(SlowPhotoWindowTest, PanesComeEachAsItsPhotoIsDecodedAndXGoesPastASlowOne
     form->OpenPhoto(1);
     ASSERT_TRUE(WaitUntil([&] { return s.DisplayedPhoto == "a.jpg"; }));
     const Dib& view = form->View().Picture();
-    auto paneGrey = [&view](int pane) { return int(view.Row(view.Height() / 2)[3 * (view.Width() * (2 * pane - 1) / 4) + 1]); };
+    auto paneGrey = [&view](int pane) {
+        return int(view.Row(view.Height() / 2)[3 * (view.Width() * (2 * pane - 1) / 4) + 1]);
+    };
 
     TickWatch watch;
     QElapsedTimer clock;

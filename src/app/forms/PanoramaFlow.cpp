@@ -82,6 +82,7 @@ void PanoramaFlow::OpenPanes()
 {
     ViewerState& s = f_.State;
     fill_ = Fill{};
+    ++fills_;
     fill_.Mode = s.PanoramaMode;
     fill_.Panes = Panorama::PaneCount(fill_.Mode);
     fill_.Entries = Panorama::PaneEntries(fill_.Mode, s.CurrentPhoto, s.StripDirection, s.PhotoCount);
@@ -107,14 +108,18 @@ void PanoramaFlow::OpenNextPane()
             s.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(s);
             continue;
         }
-        f_.Viewer().DecodePane(std::move(request), [this, n](const OpenRequest& r, DecodedPhoto& result) {
+        auto arrived = [this, n, fill = fills_](const OpenRequest& r, DecodedPhoto& result) {
             ViewerState& state = f_.State;
             OpenOutcome finished = OpenOutcome::Dropped;
             InPane(n, [&] { finished = FinishListedOpen(state, r, result, f_.Viewer()); });
-            if (finished != OpenOutcome::Dropped) state.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(state);
+            // A read-error message runs the events: panes asked for meanwhile go on alone.
+            if (fill != fills_) return;
+            if (finished != OpenOutcome::Dropped)
+                state.PaneState[size_t(n)] = static_cast<const PhotoEditState&>(state);
             f_.Viewer().ActiveView().update();
             OpenNextPane();
-        });
+        };
+        f_.Viewer().DecodePane(std::move(request), std::move(arrived));
         return;
     }
     FinishPanes();

@@ -48,5 +48,6 @@ private:
 
     TMainForm& f_;
     Fill fill_;
+    int fills_ = 0;  // counts the fills begun, so that one replaced stops
     bool filling_ = false;
 };
