@@ -420,8 +420,8 @@ TEST_F(KvoWindowTest, TheWholeZoomedPhotoIsSavedAtItsZoomedSizeWithoutComment)
     EXPECT_EQ(form->State.QualityMode, 1);  // switched back afterwards
     Dib saved;
     ASSERT_TRUE(saved.LoadBmp(photos.file("whole.bmp")));
-    EXPECT_EQ(saved.Width(), 800);
-    EXPECT_EQ(saved.Height(), 600);
+    ASSERT_EQ(saved.Width(), 800);
+    ASSERT_EQ(saved.Height(), 600);  // row 590 is read below
     // No comment strip at the bottom left: the photo's own pixels are there.
     const uint8_t* corner = saved.Row(590) + 3 * 10;
     EXPECT_FALSE(corner[0] == 0 && corner[1] == 0 && corner[2] == 0);

@@ -5,20 +5,14 @@
 #include "platform/DialogService.h"
 #include "platform/forms/DialogLook.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/InputMethod.h"
 #include "platform/forms/WindowPlacement.h"
 
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QScreen>
 #include <algorithm>
 
 namespace {
-
-void inputMethodOff()
-{
-    QGuiApplication::inputMethod()->reset();
-    QGuiApplication::inputMethod()->hide();
-}
 
 QString lastComponent(const QString& path)
 {
@@ -116,7 +110,7 @@ void TFolderForm::showEvent(QShowEvent* event)
 
 void TFolderForm::done(int result)
 {
-    inputMethodOff();
+    DropInputMethod();
     QDialog::done(result);
 }
 
@@ -153,6 +147,6 @@ void TMakeFolderForm::showEvent(QShowEvent* event)
 
 void TMakeFolderForm::done(int result)
 {
-    inputMethodOff();
+    DropInputMethod();
     QDialog::done(result);
 }

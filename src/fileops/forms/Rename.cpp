@@ -4,10 +4,9 @@
 #include "platform/DialogService.h"
 #include "platform/forms/DialogLook.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/InputMethod.h"
 #include "platform/forms/WindowPlacement.h"
 
-#include <QGuiApplication>
-#include <QInputMethod>
 
 TRenameForm::TRenameForm(const QString& name, QWidget* parent) : QDialog(parent)
 {
@@ -50,7 +49,6 @@ void TRenameForm::showEvent(QShowEvent* event)
 void TRenameForm::done(int result)
 {
     // Typed text ends here: the input method goes off with the dialog.
-    QGuiApplication::inputMethod()->reset();
-    QGuiApplication::inputMethod()->hide();
+    DropInputMethod();
     QDialog::done(result);
 }

@@ -7,3 +7,5 @@
 class QWidget;
 
 void CloseInputMethod(QWidget* window);
+// The same without the commit: text being composed is dropped.
+void DropInputMethod();
