@@ -122,7 +122,10 @@ void ViewFlow::ShowLoading(const QString& name)
 {
     if (s_.SlideshowRunning) return;  // the labels follow the slide onto the screen
     f_.Exif().ShowLoading(name);
-    f_.repaint();
+    // Shown at once; the rest of the window is painted with the photo (a
+    // whole window painted and sent to the screen here cost a step at 200 %
+    // a millisecond and more).
+    f_.Exif().repaint();
 }
 
 void ViewFlow::ShowInfo(const PhotoInfo& info) { f_.Exif().ShowInfo(info); }
