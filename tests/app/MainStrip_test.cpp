@@ -5,6 +5,7 @@
 #include "folders/PhotoList.h"
 #include "folders/forms/FolderPanel.h"
 #include "platform/forms/DibView.h"
+#include "platform/forms/WindowPlacement.h"
 #include "support/Fixtures.h"
 #include "support/OpenWait.h"
 #include "support/WindowProbe.h"
@@ -138,7 +139,9 @@ TEST_F(MainStripTest, AStepWithThePointerOutsideLeavesNoHover)
         for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the pointer's moves arrive
         EXPECT_EQ(form->Strip().HoverCell(), 0) << key;
         EXPECT_FALSE(Control<DibView>(*form, "NameImg")->isVisible()) << key;
-        EXPECT_EQ(QCursor::pos(), outside);
+        if (PointerMovable()) {
+            EXPECT_EQ(QCursor::pos(), outside);  // where the window system lets the test move it
+        }
     }
     EXPECT_EQ(form->State.DisplayedPhoto, "p02.jpg");
     EXPECT_EQ(form->State.CurrentPhoto, 1);  // Q pages to the first photo without opening it
