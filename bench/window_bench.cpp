@@ -374,8 +374,10 @@ int main(int argc, char** argv)
     const std::array<double, 4> scaled = ScaledDecodeMs(originals + "/" + nameOf(1), 5);
     Window w;
     if (!w.Start()) return 1;
-    std::printf("photos of %dx%d (%d distinct), window %dx%d, view %dx%d\n", width, height, distinct,
-                w.form->width(), w.form->height(), w.form->View().width(), w.form->View().height());
+    std::printf("photos of %dx%d (%d distinct), window %dx%d, view %dx%d at %.2f screen dots a pixel"
+                " (QT_SCALE_FACTOR=2 for a scaled screen)\n",
+                width, height, distinct, w.form->width(), w.form->height(), w.form->View().width(),
+                w.form->View().height(), w.form->View().devicePixelRatioF());
 
     // (a) and (c)
     w.List(twenty);
