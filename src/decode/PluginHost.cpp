@@ -83,7 +83,7 @@ PluginHost::PluginHost(QString workerProgram, const QStringList& pluginFiles, Op
 QString PluginHost::LoadFailure(Worker& w)
 {
     Stop(w);
-    return loadTimedOut_ ? QStringLiteral("応答がないため、読み込みを中止しました")
+    return w.loadTimedOut ? QStringLiteral("応答がないため、読み込みを中止しました")
                          : QStringLiteral("読み込み中に異常終了しました");
 }
 
@@ -177,7 +177,7 @@ bool PluginHost::ReadStartup(Worker& w, const QStringList& files, int& failedInd
         const QDeadlineTimer deadline(options_.loadTimeoutMs);
         if (!Receive(w.fd, header, payload, deadline)) {
             failedIndex = loading;
-            loadTimedOut_ = deadline.hasExpired();
+            w.loadTimedOut = deadline.hasExpired();
             return false;
         }
         switch (header.kind) {

@@ -78,6 +78,7 @@ private:
         mutable std::mutex mutex;
         pid_t pid = 0;
         int fd = -1;
+        bool loadTimedOut = false;  // its last start-up read ran out of time
     };
     static Lane LaneOfThisThread();
     bool Spawn(Worker& w, const QStringList& files);
@@ -99,5 +100,4 @@ private:
     QList<SpiDescription> plugins_;
     QList<SpiRefusal> refused_;
     Worker workers_[2];  // by Lane
-    bool loadTimedOut_ = false;  // the last start-up read ran out of time
 };
