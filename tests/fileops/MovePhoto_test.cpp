@@ -26,7 +26,7 @@ public:
     FolderNode* node(const QString& text)
     {
         model = FolderTreeModel();
-        FolderNode* root = RebuildTree(model, file("photos"), file("photos"), {file("photos"), true});
+        FolderNode* root = RebuildTree(model, file("photos"), file("photos"), {file("photos"), true, {}});
         return text.isEmpty() ? root : root->FindChild(text);
     }
     FolderTreeModel model;
@@ -213,7 +213,7 @@ TEST_F(OtherFileSystem, DropMovesPhotoAndKvoFilesAcross)
     f.state->PhotoFolderPath[1] = dir.path();
     f.state->CurrentFolder = f.file("photos");
     FolderTreeModel model;
-    FolderNode* root = RebuildTree(model, dir.path(), dir.path(), {dir.path(), true});
+    FolderNode* root = RebuildTree(model, dir.path(), dir.path(), {dir.path(), true, {}});
     BuildPhotoList(*f.state);
 
     ASSERT_TRUE(MoveToTreeNode(*f.state, f.view, model, root->FindChild("usb"), f.file("photos/a.jpg"), false));
@@ -242,7 +242,7 @@ TEST(MoveToTreeNode, ASourceThatCannotBeRemovedIsCopiedAndSaidSo)
                              : ::chmod(native.constData(), 0555) == 0;
     f.state->CurrentFolder = card;
     FolderTreeModel model;
-    FolderNode* top = RebuildTree(model, f.file("photos"), f.file("photos"), {f.file("photos"), true});
+    FolderNode* top = RebuildTree(model, f.file("photos"), f.file("photos"), {f.file("photos"), true, {}});
 
     const bool moved = locked && MoveToTreeNode(*f.state, f.view, model, top->FindChild("dest"), card + "/a.jpg", false);
 

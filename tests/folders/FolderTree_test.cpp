@@ -49,7 +49,7 @@ TEST_F(TreeOnDisk, FirstLevelShowsItsSubFoldersAndDeeperLevelsOnlyTowardsTheCurr
 {
     FolderTreeModel model;
     FolderNode* root = model.Reset(photo);
-    FolderNode* result = FillFolderNode(root, photo, {at("Beta/b1/b1a"), true});
+    FolderNode* result = FillFolderNode(root, photo, {at("Beta/b1/b1a"), true, {}});
     SortChildren(root, true);
     // alpha/a1/a1x and Beta/b1/b1a/deep/deeper lie off the way or too deep;
     // .zip files only at the first level; dot folders never.
@@ -58,7 +58,7 @@ TEST_F(TreeOnDisk, FirstLevelShowsItsSubFoldersAndDeeperLevelsOnlyTowardsTheCurr
 
     FolderTreeModel withoutZip;
     root = withoutZip.Reset(photo);
-    result = FillFolderNode(root, photo, {photo, false});
+    result = FillFolderNode(root, photo, {photo, false, {}});
     SortChildren(root, true);
     EXPECT_EQ(shape(root), "photo(alpha(a1 nested.zip.d) Beta(b1 b2) gamma)");
     EXPECT_EQ(result, root);
@@ -75,7 +75,7 @@ TEST_F(TreeOnDisk, LinksBackUpThePathAreNotFollowed)
     ASSERT_TRUE(QFile::link(disk.file("elsewhere"), at("gamma/away")));
     FolderTreeModel model;
     FolderNode* root = model.Reset(photo);
-    FolderNode* reached = FillFolderNode(root, photo, {at("gamma/away"), false});
+    FolderNode* reached = FillFolderNode(root, photo, {at("gamma/away"), false, {}});
     SortChildren(root, true);
     EXPECT_EQ(shape(root), "photo(alpha(a1 nested.zip.d) Beta(b1 b2) gamma(away(e1)))");
     EXPECT_EQ(model.NodeFolderPath(reached), at("gamma/away"));
@@ -84,28 +84,28 @@ TEST_F(TreeOnDisk, LinksBackUpThePathAreNotFollowed)
 TEST_F(TreeOnDisk, RebuildOpensTheWayDownToThePathWhateverItsCase)
 {
     FolderTreeModel model;
-    FolderNode* reached = RebuildTree(model, photo, at("beta/B1"), {at("beta/B1"), false});
+    FolderNode* reached = RebuildTree(model, photo, at("beta/B1"), {at("beta/B1"), false, {}});
     ASSERT_NE(reached, nullptr);
     EXPECT_EQ(model.NodeFolderPath(reached), at("Beta/b1"));
     // Each level on the way is refilled and open; case-insensitive order.
     EXPECT_EQ(shape(model.Root()).toStdString(), "+photo(alpha(a1 nested.zip.d) +Beta(+b1(b1a(deep)) b2) gamma)");
 
     // A path that leaves the tree stops at the last folder found.
-    reached = RebuildTree(model, photo, at("Beta/missing/x"), {at("Beta/missing/x"), false});
+    reached = RebuildTree(model, photo, at("Beta/missing/x"), {at("Beta/missing/x"), false, {}});
     EXPECT_EQ(model.NodeFolderPath(reached), at("Beta"));
     // A path outside the photo folder, even one sharing its beginning, stays on the root.
-    reached = RebuildTree(model, photo, photo + QStringLiteral("s2/Beta"), {photo + QStringLiteral("s2/Beta"), false});
+    reached = RebuildTree(model, photo, photo + QStringLiteral("s2/Beta"), {photo + QStringLiteral("s2/Beta"), false, {}});
     EXPECT_TRUE(reached->IsRoot());
 }
 
 TEST_F(TreeOnDisk, ExpandingANodeRefillsItSorted)
 {
     FolderTreeModel model;
-    RebuildTree(model, photo, photo, {photo, false});
+    RebuildTree(model, photo, photo, {photo, false, {}});
     FolderNode* beta = model.Root()->FindChild("BETA");
     ASSERT_NE(beta, nullptr);
     ASSERT_TRUE(QDir().mkpath(at("Beta/B0")));
-    ExpandFolderNode(beta, model.NodeFolderPath(beta), {at("Beta/b1"), false});
+    ExpandFolderNode(beta, model.NodeFolderPath(beta), {at("Beta/b1"), false, {}});
     EXPECT_EQ(shape(beta), "+Beta(B0 b1(b1a) b2)");
     // A node of a file that is no archive is emptied, and says why.
     ScriptedDialogs dialogs;
