@@ -7,7 +7,6 @@
 #include "platform/forms/InputMethod.h"
 #include "platform/forms/WindowPlacement.h"
 
-
 TRenameForm::TRenameForm(const QString& name, QWidget* parent) : QDialog(parent)
 {
     using namespace DialogLook;
